@@ -25,6 +25,12 @@ bool busy(QWidget *w)
     return false;
 }
 
+bool holdsFocus(QWidget *w)
+{
+    QWidget *focus = QApplication::focusWidget();
+    return focus && (focus == w || w->isAncestorOf(focus));
+}
+
 } // namespace
 
 VirtualRows::VirtualRows(Params params, QWidget *parent) : QWidget(parent), m_params(std::move(params))
@@ -32,6 +38,10 @@ VirtualRows::VirtualRows(Params params, QWidget *parent) : QWidget(parent), m_pa
     setObjectName(QStringLiteral("virtualRows"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_tops.push_back(0);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (m_kept && !(now && (now == m_kept || m_kept->isAncestorOf(now))))
+            releaseKept();
+    });
 }
 
 void VirtualRows::watch(QScrollBar *bar, QWidget *viewport)
@@ -44,7 +54,13 @@ void VirtualRows::watch(QScrollBar *bar, QWidget *viewport)
     m_viewport = viewport;
     if (bar) {
         connect(bar, &QScrollBar::valueChanged, this, &VirtualRows::sync);
-        connect(bar, &QScrollBar::rangeChanged, this, &VirtualRows::sync);
+        connect(bar, &QScrollBar::rangeChanged, this, [this] {
+            // The range has followed the column's height: the correction owed is made now, or
+            // not at all.
+            applyShift();
+            m_shift = 0;
+            sync();
+        });
     }
     if (viewport)
         viewport->installEventFilter(this);
@@ -73,6 +89,8 @@ void VirtualRows::setCount(int count, int keep)
         const int from = std::max(m_first, keep);
         releaseRange(from, liveEnd);
     }
+    if (m_kept && m_keptIndex >= keep)
+        releaseKept(); // its row is built anew
     const bool unmeasured = m_measuredCount == 0;
     const int guess = estimate();
     // Room for the pages to come, so that a page added does not copy the rows held.
@@ -163,8 +181,60 @@ void VirtualRows::place(int index, QWidget *w)
 
 void VirtualRows::remeasureBuilt()
 {
+    std::optional<int> top = viewTop();
     for (int k = 0; k < m_live.size(); ++k)
-        setHeight(m_first + k, measure(m_live.at(k)));
+        remeasure(m_first + k, measure(m_live.at(k)), top);
+}
+
+std::optional<int> VirtualRows::viewTop() const
+{
+    if (!m_viewport || !m_viewport->isAncestorOf(this))
+        return std::nullopt;
+    return mapFrom(m_viewport, QPoint(0, 0)).y();
+}
+
+void VirtualRows::remeasure(int index, int height, std::optional<int> &top)
+{
+    const int delta = height - rowHeight(index);
+    if (top && delta != 0 && rowTop(index) + rowHeight(index) <= *top) {
+        m_shift += delta;
+        *top += delta;
+    }
+    setHeight(index, height);
+}
+
+void VirtualRows::applyShift()
+{
+    if (m_shift == 0 || m_syncing)
+        return;
+    if (!m_bar || !viewTop()) {
+        m_shift = 0;
+        return;
+    }
+    const int target = m_bar->value() + m_shift;
+    const int value = std::clamp(target, m_bar->minimum(), m_bar->maximum());
+    m_shift = target - value;
+    m_bar->setValue(value);
+}
+
+void VirtualRows::keep(int index, QWidget *w)
+{
+    if (m_kept && m_kept != w)
+        releaseKept();
+    m_kept = w;
+    m_keptIndex = index;
+}
+
+void VirtualRows::releaseKept()
+{
+    QWidget *w = m_kept;
+    m_kept = nullptr;
+    m_keptIndex = -1;
+    if (w) {
+        // Its handlers may be running: the focus may have left from inside them.
+        w->hide();
+        w->deleteLater();
+    }
 }
 
 void VirtualRows::sync()
@@ -176,18 +246,14 @@ void VirtualRows::sync()
     if (m_width < 0)
         m_width = width();
     const int n = count();
-    int viewTop = 0;
-    int viewHeight = window()->height();
-    if (m_viewport && m_viewport->isAncestorOf(this)) {
-        viewTop = mapFrom(m_viewport, QPoint(0, 0)).y();
-        viewHeight = m_viewport->height();
-    }
+    std::optional<int> top = viewTop();
+    const int viewHeight = top ? m_viewport->height() : window()->height();
     // From three screens above the view's top to four below it, the screen being at least the
     // window (a view as high as its content, not laid out yet, gives no measure of the room): a
     // page appended at the end is built at once, and a short scroll builds nothing.
     const int room = std::max(viewHeight, window()->height());
-    const int low = viewTop - 3 * room;
-    const int high = viewTop + 4 * room;
+    const int low = top.value_or(0) - 3 * room;
+    int high = top.value_or(0) + 4 * room;
 
     QList<QWidget *> old = std::exchange(m_live, {});
     const int oldFirst = m_first;
@@ -198,6 +264,11 @@ void VirtualRows::sync()
     m_first = n && high > 0 ? rowAt(low) : 0;
     for (int i = m_first; i < n && high > 0 && (i == m_first || rowTop(i) < high); ++i) {
         QWidget *w = takeOld(i);
+        if (!w && m_kept && i == m_keptIndex) {
+            w = m_kept; // the row that kept the focus meanwhile, as it was left
+            m_kept = nullptr;
+            m_keptIndex = -1;
+        }
         if (!w) {
             w = m_params.build ? m_params.build(i) : nullptr;
             if (!w)
@@ -212,20 +283,33 @@ void VirtualRows::sync()
             const int height = measure(w);
             m_measuredSum += height;
             ++m_measuredCount;
-            setHeight(i, height);
+            // A row above the view moves the view's top with it, and the range built follows.
+            const int at = top.value_or(0);
+            remeasure(i, height, top);
+            high += top.value_or(0) - at;
         }
         m_live.append(w);
     }
-    for (QWidget *w : std::as_const(old))
-        if (w)
+    for (int k = 0; k < old.size(); ++k) {
+        QWidget *w = old.at(k);
+        if (!w)
+            continue;
+        // The focus stays where the user put it: typing goes on into a row scrolled away.
+        if (holdsFocus(w) && !(m_params.lent && m_params.lent(w)))
+            keep(oldFirst + k, w);
+        else
             drop(w);
+    }
     if (m_live.isEmpty())
         m_first = 0;
     for (int k = 0; k < m_live.size(); ++k)
         place(m_first + k, m_live.at(k));
+    if (m_kept && m_keptIndex < n)
+        place(m_keptIndex, m_kept);
     if (contentHeight() != before)
         updateGeometry();
     m_syncing = false;
+    applyShift();
 }
 
 bool VirtualRows::event(QEvent *e)

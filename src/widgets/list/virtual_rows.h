@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QScrollBar;
@@ -70,6 +71,18 @@ private:
     void drop(QWidget *w);
     void place(int index, QWidget *w);
     void remeasureBuilt();
+    // The view's top in the column, while the column lies in the watched viewport.
+    std::optional<int> viewTop() const;
+    // Row index is measured again: when it lies wholly above the view's top, what it gains or
+    // loses is added to the scroll correction, so that the rows in view stay where they are.
+    void remeasure(int index, int height, std::optional<int> &top);
+    // Scrolls by the correction owed, as far as the scroll range allows now; the rest waits for
+    // the range to follow the column's height.
+    void applyShift();
+    // The row holding the focus left the built range: it stays, out of view, until the focus
+    // leaves it or its row is built again.
+    void keep(int index, QWidget *w);
+    void releaseKept();
 
     Params m_params;
     QPointer<QScrollBar> m_bar;
@@ -84,4 +97,7 @@ private:
     QList<QWidget *> m_live;
     int m_width = -1;
     bool m_syncing = false;
+    int m_shift = 0;
+    QPointer<QWidget> m_kept;
+    int m_keptIndex = -1;
 };

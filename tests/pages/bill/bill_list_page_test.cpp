@@ -342,7 +342,11 @@ TEST_F(BillListPageTest, DeleteRemovesADraftAndRefusesAPlacedBill)
     EXPECT_EQ(server.requestsTo(QStringLiteral("bill/info"))[0].bodyJson(), (Json{{"id", 1}}));
     EXPECT_EQ(startedTo(QStringLiteral("bill/list/sum")), 1);
 
-    QWidget *placed = rowButtons(page).last();
+    // The rows left are built again and show once laid out.
+    EXPECT_EVENTUALLY(rowButtons(page).size() == 2);
+    const QList<QWidget *> left = rowButtons(page);
+    ASSERT_EQ(left.size(), 2);
+    QWidget *placed = left.last();
     longPress(placed);
     shotTo(QStringLiteral("bill_list_menu"));
     tap(visible(QStringLiteral("billMenuDelete")));
