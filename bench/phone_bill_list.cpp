@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -142,10 +143,26 @@ struct Scene
         QScrollBar *bar = list->verticalScrollBar();
         for (int i = 0; i < 50 && !(list->endBuilt() && bar->value() == bar->maximum()); ++i) {
             bar->setValue(bar->maximum());
-            turnEventLoop();
+            settle();
         }
-        if (!list->endBuilt())
+        if (!list->endBuilt() || bar->value() != bar->maximum())
             qFatal("the list did not reach its end");
+    }
+
+    // Turns the event loop until the list holds still: the same rows built, the same range. A
+    // page is measured to this state, so that every run builds the same rows for it.
+    void settle() const
+    {
+        const BillRowList *list = page->listView();
+        const QScrollBar *bar = list->verticalScrollBar();
+        for (int i = 0; i < 20; ++i) {
+            const auto before = std::tuple(bar->maximum(), bar->value(), list->builtSlots(),
+                                           list->column()->firstBuilt(), list->column()->contentHeight());
+            turnEventLoop();
+            if (before == std::tuple(bar->maximum(), bar->value(), list->builtSlots(), list->column()->firstBuilt(),
+                                     list->column()->contentHeight()))
+                return;
+        }
     }
 
     QWidget window;
@@ -169,7 +186,7 @@ void nextPageAfter(benchmark::State &state, int heldPages, const char *run)
         state.ResumeTiming();
         const heap::Tally before = heap::Tally::now();
         QCoro::waitFor(sc.page->loadMore());
-        turnEventLoop();
+        sc.settle();
         benchmark::DoNotOptimize(sc.window.grab());
         handedOut = handedOut + (heap::Tally::now() - before);
     }
@@ -178,8 +195,8 @@ void nextPageAfter(benchmark::State &state, int heldPages, const char *run)
     state.counters["built"] = double(sc.page->listView()->builtSlots());
     state.counters["blocks"] = double(handedOut.allocations) / n;
     state.counters["kB"] = double(handedOut.bytes) / n / 1024;
-    heap::perCase()[run] = heap::Tally{(long long)(double(handedOut.allocations) / n),
-                                                (long long)(double(handedOut.bytes) / n)};
+    heap::perCase()[run] =
+        heap::Tally{(long long)(double(handedOut.allocations) / n), (long long)(double(handedOut.bytes) / n)};
 }
 
 void BM_Page1(benchmark::State &state)
@@ -211,7 +228,7 @@ int main(int argc, char **argv)
             reporter.ratio("Paging", "page after 10,000 bills / page 1", "BM_PageAfter10000/iterations:5",
                            "BM_Page1/iterations:10", 1.5);
             heap::blocksRatio("blocks of a page after 10,000 bills / page 1", "BM_PageAfter10000/iterations:5",
-                      "BM_Page1/iterations:10", 1.5);
+                              "BM_Page1/iterations:10", 1.5);
             sceneSlot<Scene>().reset();
             delete g_server;
             g_server = nullptr;

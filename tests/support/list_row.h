@@ -8,6 +8,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <gtest/gtest.h>
+
 // Row index of a list page, built and shown: only the rows near the view are built, so the list
 // is scrolled to put the row at the view's top first when it is not, and a row built shows once
 // laid out. Null for a row the list does not hold.
@@ -25,4 +27,26 @@ inline QWidget *listRow(ListPageBase *page, int index)
         QApplication::processEvents();
     }
     return shown() ? column->widgetAt(index) : nullptr;
+}
+
+// The built rows of a column stand one under the other, in order, each at its row's place, and
+// those in view fill it without a gap.
+inline void expectRowsEdgeToEdge(const VirtualRows *column, const QWidget *viewport)
+{
+    const int first = column->firstBuilt();
+    const QList<QWidget *> built = column->builtWidgets();
+    ASSERT_FALSE(built.isEmpty());
+    int inView = 0;
+    for (int k = 0; k < built.size(); ++k) {
+        SCOPED_TRACE(first + k);
+        const QRect r = built.at(k)->geometry();
+        EXPECT_EQ(r.top(), column->rowTop(first + k));
+        EXPECT_EQ(r.height(), column->rowHeight(first + k));
+        if (k > 0)
+            EXPECT_EQ(r.top(), built.at(k - 1)->geometry().bottom() + 1);
+        const QRect shown(built.at(k)->mapTo(viewport, QPoint()), r.size());
+        if (shown.intersects(viewport->rect()))
+            ++inView;
+    }
+    EXPECT_GE(inView, 3);
 }

@@ -38,10 +38,15 @@ VirtualRows::VirtualRows(Params params, QWidget *parent) : QWidget(parent), m_pa
     setObjectName(QStringLiteral("virtualRows"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_tops.push_back(0);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (m_kept && !(now && (now == m_kept || m_kept->isAncestorOf(now))))
             releaseKept();
     });
+}
+
+VirtualRows::~VirtualRows()
+{
+    disconnect(m_focusWatch);
 }
 
 void VirtualRows::watch(QScrollBar *bar, QWidget *viewport)

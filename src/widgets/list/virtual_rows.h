@@ -30,6 +30,7 @@ public:
     };
 
     explicit VirtualRows(Params params, QWidget *parent = nullptr);
+    ~VirtualRows() override;
 
     // The scroll view's bar and viewport, which decide which rows are near; the viewport holds
     // the column.
@@ -100,4 +101,6 @@ private:
     int m_shift = 0;
     QPointer<QWidget> m_kept;
     int m_keptIndex = -1;
+    // Cut before the rows go: deleting a row that holds the focus moves the focus.
+    QMetaObject::Connection m_focusWatch;
 };

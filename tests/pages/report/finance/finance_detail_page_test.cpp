@@ -3,6 +3,7 @@
 #include "forms/bill/common/screen_fixture.h"
 #include "model/sent_request.h"
 #include "pages/bill/info/bill_info_page.h"
+#include "support/list_row.h"
 #include "support/test_paths.h"
 #include "util/qstring_print.h"
 #include "widgets/text/total_text.h"
@@ -211,6 +212,41 @@ TEST_F(FinanceDetailPhoneTest, AFurtherPageKeepsTheLinesBuiltBefore)
     bar->setValue(0);
     EXPECT_EVENTUALLY(column->widgetAt(0) != nullptr);
     EXPECT_EQ(amounts(page).value(0), QStringLiteral("+1"));
+}
+
+// A ledger of 300 lines scrolled to its middle shows the lines of that place, in order and edge
+// to edge, though only those near the view are built.
+TEST_F(FinanceDetailPhoneTest, ALongLedgerScrolledToItsMiddleShowsTheLinesOfThatPlace)
+{
+    server.on("GET", "report/finance/detail", [](const StandinServer::Request &r) {
+        const int page = r.query.queryItemValue(QStringLiteral("page")).toInt();
+        Json lines = Json::array();
+        for (int i = 0; page <= 10 && i < 30; ++i)
+            lines.push_back(ledgerLine((page - 1) * 30 + i + 1, 4, "XS", (page - 1) * 30 + i + 1));
+        return StandinServer::Reply::json(ok(lines));
+    });
+    FinanceDetailPage *page = open(cash(50));
+    ASSERT_NE(page, nullptr);
+    const VirtualRows *column = page->rowColumn();
+    QScrollBar *bar = page->scrollController->verticalScrollBar();
+    for (int i = 0; i < 30 && !(page->noMore && !page->loading); ++i) {
+        EXPECT_EVENTUALLY(!page->loading && bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(column->count(), 300);
+    bar->setValue(bar->maximum() / 2);
+    EXPECT_EVENTUALLY(column->widgetAt(150) != nullptr && column->widgetAt(150)->isVisible());
+    EXPECT_LT(page->rowWidgets().size(), 150);
+    QWidget *viewport = page->scrollController->viewport();
+    expectRowsEdgeToEdge(column, viewport);
+    const QStringList shown = amounts(page);
+    ASSERT_EQ(shown.size(), page->rowWidgets().size());
+    for (int k = 0; k < shown.size(); ++k)
+        EXPECT_EQ(shown.at(k), QStringLiteral("+%1").arg(column->firstBuilt() + k + 1));
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    root()->grab().save(artefactPath(QStringLiteral("finance_detail_phone_long_middle.png")));
 }
 
 // The head names the account with its (negative) total; a posting reads "入账" and opens nothing;
