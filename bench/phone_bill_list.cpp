@@ -124,12 +124,18 @@ struct Scene
     void holdPages(int pages)
     {
         BillListModel &model = page->model();
+        // No load of its own while it is put in place (its end asks for the next page): the one
+        // measured is asked for by the benchmark. A load still under way from before ends first.
+        model.isLastPage = true;
+        for (int i = 0; i < 200 && page->busy(); ++i)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        if (page->busy())
+            qFatal("the list did not settle");
         // A list grown page by page has room to spare for the next one, on average.
         model.billList.clear();
         model.billList.reserve(pages * kPage * 3 / 2 + kPage);
         model.billList.append(held.mid(0, pages * kPage));
         model.page = pages + 1;
-        model.isLastPage = false;
         QList<int> rows;
         for (int i = 0; i < model.billList.size(); ++i)
             rows << i;
@@ -145,8 +151,10 @@ struct Scene
             bar->setValue(bar->maximum());
             settle();
         }
-        if (!list->endBuilt() || bar->value() != bar->maximum())
+        if (!list->endBuilt() || bar->value() != bar->maximum() || page->busy() ||
+            model.billList.size() != pages * kPage)
             qFatal("the list did not reach its end");
+        model.isLastPage = false;
     }
 
     // Turns the event loop until the list holds still: the same rows built, the same range. A
@@ -201,21 +209,21 @@ void nextPageAfter(benchmark::State &state, int heldPages, const char *run)
 
 void BM_Page1(benchmark::State &state)
 {
-    nextPageAfter(state, 0, "BM_Page1/iterations:10");
+    nextPageAfter(state, 0, "BM_Page1/iterations:40");
 }
-BENCHMARK(BM_Page1)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Page1)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 void BM_Page50(benchmark::State &state)
 {
-    nextPageAfter(state, 49, "BM_Page50/iterations:5");
+    nextPageAfter(state, 49, "BM_Page50/iterations:20");
 }
-BENCHMARK(BM_Page50)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Page50)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_PageAfter10000(benchmark::State &state)
 {
-    nextPageAfter(state, kMostPages, "BM_PageAfter10000/iterations:5");
+    nextPageAfter(state, kMostPages, "BM_PageAfter10000/iterations:20");
 }
-BENCHMARK(BM_PageAfter10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PageAfter10000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 
@@ -224,11 +232,11 @@ int main(int argc, char **argv)
     return runOffscreenBenchmarks(
         argc, argv,
         [](RatioReporter &reporter) {
-            reporter.ratio("Paging", "page 50 / page 1", "BM_Page50/iterations:5", "BM_Page1/iterations:10", 1.5);
-            reporter.ratio("Paging", "page after 10,000 bills / page 1", "BM_PageAfter10000/iterations:5",
-                           "BM_Page1/iterations:10", 1.5);
-            heap::blocksRatio("blocks of a page after 10,000 bills / page 1", "BM_PageAfter10000/iterations:5",
-                              "BM_Page1/iterations:10", 1.5);
+            reporter.ratio("Paging", "page 50 / page 1", "BM_Page50/iterations:20", "BM_Page1/iterations:40", 1.5);
+            reporter.ratio("Paging", "page after 10,000 bills / page 1", "BM_PageAfter10000/iterations:20",
+                           "BM_Page1/iterations:40", 1.5);
+            heap::blocksRatio("blocks of a page after 10,000 bills / page 1", "BM_PageAfter10000/iterations:20",
+                              "BM_Page1/iterations:40", 1.5);
             sceneSlot<Scene>().reset();
             delete g_server;
             g_server = nullptr;
