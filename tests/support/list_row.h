@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/eventually.h"
 #include "widgets/list/virtual_rows.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/screen/list_page_state.h"
@@ -49,4 +50,29 @@ inline void expectRowsEdgeToEdge(const VirtualRows *column, const QWidget *viewp
             ++inView;
     }
     EXPECT_GE(inView, 3);
+}
+
+// Scrolls a list page to its end until it asks for no further page.
+inline void loadEveryPage(ListPageBase *page)
+{
+    QScrollBar *bar = page->scrollController->verticalScrollBar();
+    for (int i = 0; i < 40 && !(page->noMore && !page->loading); ++i) {
+        EXPECT_EVENTUALLY(!page->loading && bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(page->noMore && !page->loading);
+}
+
+// Scrolls a list page to the middle of its range: the row of the middle is built and shown, far
+// fewer than all rows are built, and those stand edge to edge.
+inline void showMiddleOf(ListPageBase *page)
+{
+    const VirtualRows *column = page->rowColumn();
+    QScrollBar *bar = page->scrollController->verticalScrollBar();
+    const int middle = column->count() / 2;
+    bar->setValue(bar->maximum() / 2);
+    EXPECT_EVENTUALLY(column->widgetAt(middle) != nullptr && column->widgetAt(middle)->isVisible());
+    EXPECT_LT(column->builtWidgets().size(), middle);
+    expectRowsEdgeToEdge(column, page->scrollController->viewport());
 }

@@ -228,18 +228,9 @@ TEST_F(FinanceDetailPhoneTest, ALongLedgerScrolledToItsMiddleShowsTheLinesOfThat
     FinanceDetailPage *page = open(cash(50));
     ASSERT_NE(page, nullptr);
     const VirtualRows *column = page->rowColumn();
-    QScrollBar *bar = page->scrollController->verticalScrollBar();
-    for (int i = 0; i < 30 && !(page->noMore && !page->loading); ++i) {
-        EXPECT_EVENTUALLY(!page->loading && bar->maximum() > 0);
-        bar->setValue(bar->maximum());
-        QApplication::processEvents();
-    }
+    loadEveryPage(page);
     ASSERT_EQ(column->count(), 300);
-    bar->setValue(bar->maximum() / 2);
-    EXPECT_EVENTUALLY(column->widgetAt(150) != nullptr && column->widgetAt(150)->isVisible());
-    EXPECT_LT(page->rowWidgets().size(), 150);
-    QWidget *viewport = page->scrollController->viewport();
-    expectRowsEdgeToEdge(column, viewport);
+    showMiddleOf(page);
     const QStringList shown = amounts(page);
     ASSERT_EQ(shown.size(), page->rowWidgets().size());
     for (int k = 0; k < shown.size(); ++k)

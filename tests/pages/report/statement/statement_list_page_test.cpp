@@ -200,17 +200,9 @@ TEST_F(StatementListPageTest, ALongListScrolledToItsMiddleShowsTheCustomersOfTha
     StatementListPage *page = openPage(StatementListPage::kPageSize);
     ASSERT_NE(page, nullptr);
     const VirtualRows *column = page->rowColumn();
-    QScrollBar *bar = page->scrollController->verticalScrollBar();
-    for (int i = 0; i < 40 && !(page->noMore && !page->loading); ++i) {
-        EXPECT_EVENTUALLY(!page->loading && bar->maximum() > 0);
-        bar->setValue(bar->maximum());
-        QApplication::processEvents();
-    }
+    loadEveryPage(page);
     ASSERT_EQ(column->count(), 300);
-    bar->setValue(bar->maximum() / 2);
-    EXPECT_EVENTUALLY(column->widgetAt(150) != nullptr && column->widgetAt(150)->isVisible());
-    EXPECT_LT(page->rowWidgets().size(), 150);
-    expectRowsEdgeToEdge(column, page->scrollController->viewport());
+    showMiddleOf(page);
     const QList<QWidget *> built = page->rowWidgets();
     for (int k = 0; k < built.size(); ++k) {
         auto *name = built.at(k)->findChild<QLabel *>(QStringLiteral("statementRowName"));
