@@ -141,7 +141,7 @@ void VirtualRows::drop(QWidget *w)
 {
     if (m_params.lent && m_params.lent(w)) {
         w->hide();
-    } else if (busy(w)) {
+    } else if (m_showing || busy(w)) {
         w->hide();
         w->deleteLater();
     } else {
@@ -222,6 +222,18 @@ void VirtualRows::applyShift()
     m_bar->setValue(value);
 }
 
+void VirtualRows::showBuilt()
+{
+    const QList<QPointer<QWidget>> built = std::exchange(m_toShow, {});
+    const bool outer = !m_showing;
+    m_showing = true;
+    for (const QPointer<QWidget> &w : built)
+        if (w && !(w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+            w->show();
+    if (outer)
+        m_showing = false;
+}
+
 void VirtualRows::keep(int index, QWidget *w)
 {
     if (m_kept && m_kept != w)
@@ -281,10 +293,13 @@ void VirtualRows::sync()
             w->setParent(this);
             // Shown once the events already asked for have run, as a layout shows what it is
             // given: the rows appear together with the rest of the page, laid out.
-            if (m_params.lent && m_params.lent(w))
+            if (m_params.lent && m_params.lent(w)) {
                 w->show();
-            else
-                QMetaObject::invokeMethod(w, "_q_showIfNotHidden", Qt::QueuedConnection);
+            } else {
+                if (m_toShow.isEmpty())
+                    QMetaObject::invokeMethod(this, &VirtualRows::showBuilt, Qt::QueuedConnection);
+                m_toShow.append(w);
+            }
             const int height = measure(w);
             m_measuredSum += height;
             ++m_measuredCount;

@@ -84,6 +84,8 @@ private:
     // leaves it or its row is built again.
     void keep(int index, QWidget *w);
     void releaseKept();
+    // Shows the rows built since the last call, unless hidden on purpose meanwhile.
+    void showBuilt();
 
     Params m_params;
     QPointer<QScrollBar> m_bar;
@@ -101,6 +103,11 @@ private:
     int m_shift = 0;
     QPointer<QWidget> m_kept;
     int m_keptIndex = -1;
+    // Rows built, to be shown once the events already asked for have run.
+    QList<QPointer<QWidget>> m_toShow;
+    // Showing a row lays out the page around it, which may move the view and release rows: they
+    // go later, the one being shown among them.
+    bool m_showing = false;
     // Cut before the rows go: deleting a row that holds the focus moves the focus.
     QMetaObject::Connection m_focusWatch;
 };
