@@ -9,6 +9,10 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
 
 extern "C" {
 void *__libc_malloc(size_t);
@@ -52,6 +56,27 @@ struct Tally
     Tally operator-(const Tally &o) const { return Tally{allocations - o.allocations, bytes - o.bytes}; }
     Tally operator+(const Tally &o) const { return Tally{allocations + o.allocations, bytes + o.bytes}; }
 };
+// The blocks and bytes handed out per iteration of each case that kept them, by run name.
+inline std::map<std::string, Tally> &perCase()
+{
+    static std::map<std::string, Tally> cases;
+    return cases;
+}
+
+// "Heap: what = r (target <= t) ok", or OVER TARGET, for the blocks handed out per iteration of two
+// cases; a case that kept none fails the program.
+inline void blocksRatio(const char *what, const std::string &measured, const std::string &base, double target)
+{
+    const auto m = perCase().find(measured), b = perCase().find(base);
+    if (m == perCase().end() || b == perCase().end() || b->second.allocations <= 0) {
+        std::fprintf(stderr, "no heap figures for %s or %s\n", measured.c_str(), base.c_str());
+        std::exit(1);
+    }
+    const double r = double(m->second.allocations) / double(b->second.allocations);
+    std::printf("Heap: %s = %.2f (target <= %.2f) %s [%lld / %lld blocks, %.0f / %.0f kB]\n", what, r, target,
+                r <= target ? "ok" : "OVER TARGET", m->second.allocations, b->second.allocations,
+                double(m->second.bytes) / 1024, double(b->second.bytes) / 1024);
+}
 } // namespace heap
 
 extern "C" {

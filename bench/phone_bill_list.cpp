@@ -1,9 +1,12 @@
 // The phone bill list, its pages coming from the local stand-in of the API:
 //
-// Paging: decoding, grouping and showing page 50 of 40 bills (49 pages held and scrolled through)
-// costs at most 1.5 times a page with none held, so the work of a page does not grow with the
-// rows already there. The ratio is printed after the benchmarks.
+// Paging: decoding, grouping and showing page 50 of 40 bills (49 pages held and scrolled to their
+// end), and a page after 10,000 bills, each cost at most 1.5 times a page with none held, so the
+// work of a page does not grow with the rows already there. Nor do its heap blocks: the blocks
+// handed out during a page after 10,000 bills are at most 1.5 times those of the first page. The
+// ratios are printed after the benchmarks.
 
+#include "heap_accounting.h"
 #include "offscreen_bench_main.h"
 #include "phone_standin_bench.h"
 
@@ -18,10 +21,12 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <tuple>
 
 namespace {
 
 constexpr int kPage = 40;
+constexpr int kMostPages = 250; // 10,000 bills
 
 StandinServer *g_server = nullptr;
 
@@ -91,18 +96,27 @@ struct Scene
             turnEventLoop();
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         }
-        for (int p = 1; p <= 49; ++p)
+        for (int p = 1; p <= kMostPages; ++p)
             for (const Json &row : pageRows(p))
                 held.append(*BillListData::fromJson(row));
     }
 
-    // The list as after `pages` pages, scrolled through to its end as a reader would have.
+    // The list as after `pages` pages, scrolled to its end as a reader would have.
     void holdPages(int pages)
     {
         BillListModel &model = page->model();
-        model.billList = held.mid(0, pages * kPage);
+        // No load of its own while it is put in place (its end asks for the next page): the one
+        // measured is asked for by the benchmark. A load still under way from before ends first.
+        model.isLastPage = true;
+        for (int i = 0; i < 200 && page->busy(); ++i)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        if (page->busy())
+            qFatal("the list did not settle");
+        // A list grown page by page has room to spare for the next one, on average.
+        model.billList.clear();
+        model.billList.reserve(pages * kPage * 3 / 2 + kPage);
+        model.billList.append(held.mid(0, pages * kPage));
         model.page = pages + 1;
-        model.isLastPage = false;
         QList<int> rows;
         for (int i = 0; i < model.billList.size(); ++i)
             rows << i;
@@ -110,20 +124,34 @@ struct Scene
         list->verticalScrollBar()->setValue(0); // the rows are put in from the top
         turnEventLoop();
         list->setItems(rows);
-        // A view this tall builds every row at once; then the list is put back and scrolled to
-        // its end, where the next page is asked for.
-        const QSize size = list->size();
-        list->resize(size.width(), 200 * int(rows.size()) + 1000);
         turnEventLoop();
-        list->resize(size);
-        turnEventLoop();
+        // To its end, where the next page is asked for; the heights of the rows met on the way
+        // there replace their guesses, so the end may move a few times.
         QScrollBar *bar = list->verticalScrollBar();
-        for (int i = 0; i < 50 && list->builtSlots() < list->slotCount(); ++i) {
+        for (int i = 0; i < 50 && !(list->endBuilt() && bar->value() == bar->maximum()); ++i) {
             bar->setValue(bar->maximum());
-            turnEventLoop();
+            settle();
         }
-        bar->setValue(bar->maximum());
-        turnEventLoop();
+        if (!list->endBuilt() || bar->value() != bar->maximum() || page->busy() ||
+            model.billList.size() != pages * kPage)
+            qFatal("the list did not reach its end");
+        model.isLastPage = false;
+    }
+
+    // Turns the event loop until the list holds still: the same rows built, the same range. A
+    // page is measured to this state, so that every run builds the same rows for it.
+    void settle() const
+    {
+        const BillRowList *list = page->listView();
+        const QScrollBar *bar = list->verticalScrollBar();
+        for (int i = 0; i < 20; ++i) {
+            const auto before = std::tuple(bar->maximum(), bar->value(), list->builtSlots(),
+                                           list->column()->firstBuilt(), list->column()->contentHeight());
+            turnEventLoop();
+            if (before == std::tuple(bar->maximum(), bar->value(), list->builtSlots(), list->column()->firstBuilt(),
+                                     list->column()->contentHeight()))
+                return;
+        }
     }
 
     QWidget window;
@@ -136,32 +164,47 @@ Scene &scene()
     return sceneOf<Scene>();
 }
 
-void nextPageAfter(benchmark::State &state, int heldPages)
+// Kept under `run`, the name its run carries.
+void nextPageAfter(benchmark::State &state, int heldPages, const char *run)
 {
     Scene &sc = scene();
+    heap::Tally handedOut;
     for (auto _ : state) {
         state.PauseTiming();
         sc.holdPages(heldPages);
         state.ResumeTiming();
+        const heap::Tally before = heap::Tally::now();
         QCoro::waitFor(sc.page->loadMore());
-        turnEventLoop();
+        sc.settle();
         benchmark::DoNotOptimize(sc.window.grab());
+        handedOut = handedOut + (heap::Tally::now() - before);
     }
+    const auto n = double(state.iterations());
     state.counters["rows"] = double(sc.page->model().billList.size());
     state.counters["built"] = double(sc.page->listView()->builtSlots());
+    state.counters["blocks"] = double(handedOut.allocations) / n;
+    state.counters["kB"] = double(handedOut.bytes) / n / 1024;
+    heap::perCase()[run] =
+        heap::Tally{(long long)(double(handedOut.allocations) / n), (long long)(double(handedOut.bytes) / n)};
 }
 
 void BM_Page1(benchmark::State &state)
 {
-    nextPageAfter(state, 0);
+    nextPageAfter(state, 0, "BM_Page1/iterations:40");
 }
-BENCHMARK(BM_Page1)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Page1)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 void BM_Page50(benchmark::State &state)
 {
-    nextPageAfter(state, 49);
+    nextPageAfter(state, 49, "BM_Page50/iterations:20");
 }
-BENCHMARK(BM_Page50)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Page50)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_PageAfter10000(benchmark::State &state)
+{
+    nextPageAfter(state, kMostPages, "BM_PageAfter10000/iterations:20");
+}
+BENCHMARK(BM_PageAfter10000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 
@@ -170,7 +213,11 @@ int main(int argc, char **argv)
     return runOffscreenBenchmarks(
         argc, argv,
         [](RatioReporter &reporter) {
-            reporter.ratio("Paging", "page 50 / page 1", "BM_Page50", "BM_Page1", 1.5);
+            reporter.ratio("Paging", "page 50 / page 1", "BM_Page50/iterations:20", "BM_Page1/iterations:40", 1.5);
+            reporter.ratio("Paging", "page after 10,000 bills / page 1", "BM_PageAfter10000/iterations:20",
+                           "BM_Page1/iterations:40", 1.5);
+            heap::blocksRatio("blocks of a page after 10,000 bills / page 1", "BM_PageAfter10000/iterations:20",
+                              "BM_Page1/iterations:40", 1.5);
             sceneSlot<Scene>().reset();
             delete g_server;
             g_server = nullptr;

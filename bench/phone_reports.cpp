@@ -5,10 +5,12 @@
 // of every line it keeps). Two shapes: every warehouse holds the same 500 SKUs (most lines merge)
 // and every warehouse holds SKUs of its own (no line merges).
 //
-// Ledger: appending a page of 30 lines to the account ledger with 5,000 lines held (page 168)
-// costs at most 1.5 times appending the first page, so the work of a page does not grow with the
-// lines already there.
+// Ledger: appending a page of 30 lines to the account ledger scrolled to its end with 5,000 lines
+// held (page 168), and with 10,000, costs at most 1.5 times appending the first page, so the work
+// of a page does not grow with the lines already there; nor do the heap blocks it is handed (at
+// most 1.5 times the first page's after 10,000 lines).
 
+#include "heap_accounting.h"
 #include "offscreen_bench_main.h"
 #include "page_load_timing.h"
 
@@ -18,6 +20,7 @@
 #include "util/env.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
@@ -152,6 +155,7 @@ void stockMergeRatios(RatioReporter &reporter)
 }
 
 constexpr int kLedgerHeld = 5000;
+constexpr int kLedgerMost = 10000;
 
 // The ledger with its pages made here, so that only the page's own work is measured.
 class BenchLedger : public FinanceDetailPage
@@ -222,10 +226,13 @@ template <int Held> struct LedgerScene
     BenchLedger *page = nullptr;
 };
 
-// Appends one page per iteration; without lines held the list starts again from none first.
-template <int Held> void appendPage(benchmark::State &state)
+// Appends one page per iteration to the ledger scrolled to its end, where the next page is asked
+// for; without lines held the list starts again from none first.
+// Kept under `run`, the name its run carries.
+template <int Held> void appendPage(benchmark::State &state, const char *run)
 {
     auto &sc = sceneOf<LedgerScene<Held>>();
+    heap::Tally handedOut;
     timePageLoads(
         state,
         [&] {
@@ -236,24 +243,48 @@ template <int Held> void appendPage(benchmark::State &state)
                 sc.page->listProvider->notifyListeners();
                 turnEventLoop();
             }
+            // No load while it scrolls: the one measured is asked for below.
+            sc.page->noMore = true;
+            QScrollBar *bar = sc.page->scrollController->verticalScrollBar();
+            for (int i = 0; i < 50 && bar->value() != bar->maximum(); ++i) {
+                bar->setValue(bar->maximum());
+                turnEventLoop();
+            }
             sc.page->noMore = false;
             sc.page->nextPage = LedgerScene<Held>::pageFrom(int(sc.page->listData.size()));
         },
-        [&] { QCoro::waitFor(sc.page->loadListData(false)); });
+        [&] {
+            const heap::Tally before = heap::Tally::now();
+            QCoro::waitFor(sc.page->loadListData(false));
+            turnEventLoop();
+            handedOut = handedOut + (heap::Tally::now() - before);
+        });
     state.counters["rows"] = double(sc.page->listData.size());
+    state.counters["built"] = double(sc.page->rowWidgets().size());
+    const auto n = double(state.iterations());
+    state.counters["blocks"] = double(handedOut.allocations) / n;
+    state.counters["kB"] = double(handedOut.bytes) / n / 1024;
+    heap::perCase()[run] = heap::Tally{(long long)(double(handedOut.allocations) / n),
+                                                (long long)(double(handedOut.bytes) / n)};
 }
 
 void BM_LedgerFirstPage(benchmark::State &state)
 {
-    appendPage<0>(state);
+    appendPage<0>(state, "BM_LedgerFirstPage/iterations:10");
 }
 BENCHMARK(BM_LedgerFirstPage)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_LedgerPageAfter5000(benchmark::State &state)
 {
-    appendPage<kLedgerHeld>(state);
+    appendPage<kLedgerHeld>(state, "BM_LedgerPageAfter5000/iterations:10");
 }
 BENCHMARK(BM_LedgerPageAfter5000)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_LedgerPageAfter10000(benchmark::State &state)
+{
+    appendPage<kLedgerMost>(state, "BM_LedgerPageAfter10000/iterations:10");
+}
+BENCHMARK(BM_LedgerPageAfter10000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 
@@ -265,8 +296,13 @@ int main(int argc, char **argv)
             stockMergeRatios(reporter);
             reporter.ratio("Ledger", "page after 5,000 lines / first page", "BM_LedgerPageAfter5000/iterations:10",
                            "BM_LedgerFirstPage/iterations:10", 1.5);
+            reporter.ratio("Ledger", "page after 10,000 lines / first page", "BM_LedgerPageAfter10000/iterations:10",
+                           "BM_LedgerFirstPage/iterations:10", 1.5);
+            heap::blocksRatio("blocks of a ledger page after 10,000 lines / first page",
+                      "BM_LedgerPageAfter10000/iterations:10", "BM_LedgerFirstPage/iterations:10", 1.5);
             sceneSlot<LedgerScene<0>>().reset();
             sceneSlot<LedgerScene<kLedgerHeld>>().reset();
+            sceneSlot<LedgerScene<kLedgerMost>>().reset();
         },
         [] { prepareStockMergeBench(); });
 }

@@ -12,6 +12,7 @@
 #include "pages/bill/info/bill_info_page.h"
 #include "pages/bill/info/bill_normal_info.h"
 #include "support/eventually.h"
+#include "support/list_row.h"
 #include "support/shown_widget.h"
 #include "util/env.h"
 #include "widgets/button/dashed_button.h"
@@ -102,8 +103,10 @@ TEST_F(DemoPhoneBatchBillTest, APurchaseOfTwoTypedBatchesIsPlacedWithBoth)
         EXPECT_EVENTUALLY(!picking->loading);
     }
     ASSERT_GE(breadRow, 0) << "the bread is among the goods";
-    EXPECT_EVENTUALLY(int(picking->rowWidgets().size()) > breadRow);
-    QWidget *breadName = picking->rowWidgets().at(breadRow)->findChild<QWidget *>(QStringLiteral("goodsName"));
+    QWidget *breadRowWidget = nullptr;
+    EXPECT_EVENTUALLY((breadRowWidget = listRow(picking, breadRow)) != nullptr);
+    ASSERT_NE(breadRowWidget, nullptr);
+    QWidget *breadName = breadRowWidget->findChild<QWidget *>(QStringLiteral("goodsName"));
     ASSERT_NE(breadName, nullptr);
     picking->scrollController->scrollArea()->ensureWidgetVisible(breadName);
     tap(breadName);

@@ -13,6 +13,7 @@
 #include "pages/bill/info/bill_info_page.h"
 #include "pages/bill/info/bill_normal_info.h"
 #include "support/eventually.h"
+#include "support/list_row.h"
 #include "support/shown_widget.h"
 #include "util/env.h"
 #include "util/seam_timer.h"
@@ -92,20 +93,15 @@ TEST_F(DemoPhoneBillTest, ANewSalesBillSavedAsADraftFromTheExitQuestion)
     tap(select);
     BillSelectGoodsPage *picking = nullptr;
     EXPECT_EVENTUALLY((picking = qobject_cast<BillSelectGoodsPage *>(top())) != nullptr &&
-                      rowOf(picking, QStringLiteral("矿泉水550ml")) >= 0 &&
-                      int(picking->rowWidgets().size()) > rowOf(picking, QStringLiteral("矿泉水550ml")));
+                      listRow(picking, rowOf(picking, QStringLiteral("矿泉水550ml"))) != nullptr);
     ASSERT_NE(picking, nullptr);
     const int water = rowOf(picking, QStringLiteral("矿泉水550ml"));
-    auto *plus = picking->rowWidgets().at(water)->findChild<QtyEditor *>(QStringLiteral("qtyEditor"));
+    auto *plus = listRow(picking, water)->findChild<QtyEditor *>(QStringLiteral("qtyEditor"));
     ASSERT_NE(plus, nullptr);
     tap(plus->plusButton());
-    EXPECT_EVENTUALLY(picking->rowWidgets().size() > water &&
-                      picking->rowWidgets().at(water)->findChild<QtyEditor *>(QStringLiteral("qtyEditor")) &&
-                      picking->rowWidgets()
-                              .at(water)
-                              ->findChild<QtyEditor *>(QStringLiteral("qtyEditor"))
-                              ->params()
-                              .qty.value_or(0) == 1.0);
+    EXPECT_EVENTUALLY(
+        listRow(picking, water) && listRow(picking, water)->findChild<QtyEditor *>(QStringLiteral("qtyEditor")) &&
+        listRow(picking, water)->findChild<QtyEditor *>(QStringLiteral("qtyEditor"))->params().qty.value_or(0) == 1.0);
 
     int caseRow = -1;
     for (int i = 0; i < 10 && (caseRow = rowOf(picking, QStringLiteral("整箱矿泉水"))) < 0; ++i) {
@@ -114,8 +110,10 @@ TEST_F(DemoPhoneBillTest, ANewSalesBillSavedAsADraftFromTheExitQuestion)
         EXPECT_EVENTUALLY(!picking->loading);
     }
     ASSERT_GE(caseRow, 0) << "the case of water is among the goods";
-    EXPECT_EVENTUALLY(int(picking->rowWidgets().size()) > caseRow);
-    QWidget *caseName = picking->rowWidgets().at(caseRow)->findChild<QWidget *>(QStringLiteral("goodsName"));
+    QWidget *caseRowWidget = nullptr;
+    EXPECT_EVENTUALLY((caseRowWidget = listRow(picking, caseRow)) != nullptr);
+    ASSERT_NE(caseRowWidget, nullptr);
+    QWidget *caseName = caseRowWidget->findChild<QWidget *>(QStringLiteral("goodsName"));
     picking->scrollController->scrollArea()->ensureWidgetVisible(caseName);
     tap(caseName);
     CartSheetPage *sheet = nullptr;

@@ -4,6 +4,7 @@
 #include "pages/report/statement/statement_list_page.h"
 #include "pages/report/statement/statement_list_page_parts.h"
 #include "support/eventually.h"
+#include "support/list_row.h"
 #include "util/pub_function.h"
 #include "util/qstring_print.h"
 #include "widgets/route/routes.h"
@@ -43,7 +44,9 @@ TEST_F(DemoStatementListPageTest, CustomersTheirTotalsAndAStatement)
         const double amount = row.iniDebt + row.billTotal + row.billExpense - row.billCash;
         EXPECT_NEAR(amount, row.debt, 0.005) << "the service's debt is the figures' own";
         debt += amount;
-        auto *shown = page->rowWidgets().at(i)->findChild<TotalText *>(QStringLiteral("statementRowDebt"));
+        QWidget *built = listRow(page, i);
+        ASSERT_NE(built, nullptr);
+        auto *shown = built->findChild<TotalText *>(QStringLiteral("statementRowDebt"));
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->amountText(), roundToTotal(amount));
     }
@@ -57,7 +60,9 @@ TEST_F(DemoStatementListPageTest, CustomersTheirTotalsAndAStatement)
 
     // A row opens its customer's statement by its route.
     const StatementListData first = page->listData.first();
-    auto *swipe = page->rowWidgets().first()->findChild<StatementSwipeRow *>();
+    QWidget *firstRow = listRow(page, 0);
+    ASSERT_NE(firstRow, nullptr);
+    auto *swipe = firstRow->findChild<StatementSwipeRow *>();
     ASSERT_NE(swipe, nullptr);
     click(swipe);
     StatementDetailPage *detail = nullptr;

@@ -260,8 +260,8 @@ void BillListPage::listenScroll()
     if (!m_list)
         return;
     const QScrollBar *bar = m_list->verticalScrollBar();
-    // Slots are built as they come into view: the end counts once the last one is built.
-    if (bar->value() >= bar->maximum() && m_list->builtSlots() == m_list->slotCount())
+    // The end counts once the closing view is built: the heights of rows not shown yet are guesses.
+    if (bar->value() >= bar->maximum() && m_list->endBuilt())
         loadMore(); // not awaited
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/list/virtual_rows.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/screen/group_list_page_state.h"
 
@@ -12,9 +13,10 @@
 #include <optional>
 #include <type_traits>
 
-// The untyped part of GroupListView: the scrolling column of slots, built in order as they come
-// into view. With n items there are 2n + 1 slots: slot 0 holds the first header and item 0, slot
-// 1 is empty, slot 2k a separator or a header, slot 2k + 1 item k, and slot 2n the closing view.
+// The untyped part of GroupListView: the scrolling column of slots, of which only those near the
+// view exist as widgets. With n items there are 2n + 1 slots: slot 0 holds the first header and
+// item 0, slot 1 is empty, slot 2k a separator or a header, slot 2k + 1 item k, and slot 2n the
+// closing view.
 class GroupListViewBase : public MousePanScrollView
 {
     Q_OBJECT
@@ -22,7 +24,7 @@ public:
     struct Options
     {
         QMargins padding;
-        // The view is as high as all its slots (all built), not as the room it is given.
+        // The view is as high as all its slots, not as the room it is given.
         bool shrinkWrap = false;
     };
 
@@ -33,9 +35,13 @@ public:
     // costs its own rows, not the rows already held.
     void appended(int before);
     int slotCount() const { return itemCount() * 2 + 1; }
-    int builtSlots() const { return int(m_built.size()); }
+    // Slots that exist as widgets now (those near the view).
+    int builtSlots() const { return int(m_column->builtWidgets().size()); }
     // Slot i as built, or nullptr while it is not.
-    QWidget *slotAt(int i) const { return i >= 0 && i < m_built.size() ? m_built.at(i) : nullptr; }
+    QWidget *slotAt(int i) const { return m_column->widgetAt(i); }
+    // The closing view is built: the list is shown to its end.
+    bool endBuilt() const { return slotAt(slotCount() - 1) != nullptr; }
+    const VirtualRows *column() const { return m_column; }
 
 protected:
     GroupListViewBase(QWidget *loadMore, Options options, QWidget *parent);
@@ -46,34 +52,11 @@ protected:
     virtual QWidget *buildSeparator() = 0;
     virtual bool sameGroup(int index, int previous) const = 0;
 
-    void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     QWidget *buildSlot(int slot);
-    // Builds slots until the content reaches a screen past the viewport's end (or past `from`,
-    // a scroll position to come back to).
-    void fill(int from = -1);
-    // The height slot takes at the column's width.
-    int measure(QWidget *slot) const;
-    // Measures the built slots again from the first whose height changed (all of them at a new
-    // width) and places those below it.
-    void relayout(bool allWidths);
-    void removeLastSlot();
 
-    Options m_options;
     QPointer<QWidget> m_loadMore;
-    // The slots stand one under the other at the column's width, placed by the list itself: a
-    // layout of the column would measure every slot again each time a page is added.
-    class SlotColumn *m_column = nullptr;
-    QList<QWidget *> m_built;
-    QList<int> m_heights; // of each built slot, at m_width
-    int m_builtHeight = 0;
-    int m_width = -1;
-    bool m_filling = false;
+    VirtualRows *m_column = nullptr;
     bool m_ready = false; // the items are there: set by the first reload
 };
 

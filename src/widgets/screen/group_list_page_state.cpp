@@ -6,6 +6,8 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 GroupPosition groupPositionOf(bool samePrevious, bool sameNext)
 {
     if (samePrevious && sameNext)
@@ -46,10 +48,8 @@ void GroupListPageBase::buildFrame(bool again)
         auto *col = new QVBoxLayout(content);
         col->setContentsMargins(0, 0, 0, 0);
         col->setSpacing(0);
-        m_entries = new QVBoxLayout;
-        m_entries->setContentsMargins(0, 0, 0, 0);
-        m_entries->setSpacing(0);
-        col->addLayout(m_entries);
+        m_entries = new VirtualRows({.build = [this](int entry) { return buildEntry(entry); }});
+        col->addWidget(m_entries);
         m_endLine = new ListFooter(footerOptions(true), content);
         col->addWidget(m_endLine);
         col->addStretch(1);
@@ -58,6 +58,7 @@ void GroupListPageBase::buildFrame(bool again)
         scrollController->setWidget(content);
         scrollController->show();
         m_states->addWidget(scrollController);
+        m_entries->watch(scrollController->verticalScrollBar(), scrollController->viewport());
     }
     auto *root = makeRootColumn();
     root->addWidget(makeAppBar(title(), centerTitle, -10));
@@ -76,33 +77,32 @@ ListFooter *GroupListPageBase::endLine() const
 
 QList<QWidget *> GroupListPageBase::entryWidgets() const
 {
-    QList<QWidget *> out;
-    if (!m_entries)
-        return out;
-    for (int i = 0; i < m_entries->count(); ++i)
-        if (QWidget *w = m_entries->itemAt(i)->widget())
-            out.append(w);
-    return out;
+    return m_entries ? m_entries->builtWidgets() : QList<QWidget *>();
+}
+
+QWidget *GroupListPageBase::buildEntry(int entry)
+{
+    const int k = entry / 2;
+    if (entry % 2 == 0) {
+        QWidget *head = buildHeaderAt(k);
+        return head ? head : new QWidget;
+    }
+    auto *box = new QWidget;
+    auto *boxLayout = new QVBoxLayout(box);
+    boxLayout->setContentsMargins(0, 0, 0, 0);
+    if (QWidget *row = buildRowAt(k))
+        boxLayout->addWidget(row);
+    return box;
 }
 
 void GroupListPageBase::redrawList()
 {
     if (!frameBuilt())
         return;
-    statepage::clearLayout(m_entries);
-    const int n = rowCount();
-    for (int k = 0; k < n; ++k) {
-        // Entry 2k: the group's header where a new key starts, else an empty separator.
-        QWidget *head = buildHeaderAt(k);
-        m_entries->addWidget(head ? head : new QWidget);
-        // Entry 2k + 1: the row, in a plain container.
-        auto *box = new QWidget;
-        auto *boxLayout = new QVBoxLayout(box);
-        boxLayout->setContentsMargins(0, 0, 0, 0);
-        if (QWidget *row = buildRowAt(k))
-            boxLayout->addWidget(row);
-        m_entries->addWidget(box);
-    }
+    // A page appended keeps the entries before it but the last row's, whose place in its group
+    // may change.
+    const int kept = appendedFrom && m_entries->count() == 2 * *appendedFrom ? std::max(0, 2 * *appendedFrom - 1) : 0;
+    m_entries->setCount(2 * rowCount(), kept);
     redrawLoading();
 }
 

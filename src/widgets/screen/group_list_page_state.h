@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/list/virtual_rows.h"
 #include "widgets/screen/paged_list_base.h"
 
 #include <QList>
@@ -37,7 +38,8 @@ public:
     // The end line below the rows, or the loading line of an empty list.
     ListFooter *endLine() const;
     QWidget *emptyPicture() const { return m_empty; }
-    // The entries of the grouped list as shown (headers, separators and rows), in order.
+    // The entries of the grouped list built now (headers, separators and rows near the view), in
+    // order.
     QList<QWidget *> entryWidgets() const;
 
 protected:
@@ -53,6 +55,7 @@ protected:
 
 private:
     void redrawList();
+    QWidget *buildEntry(int entry);
     void redrawLoading();
 
     QPointer<QWidget> m_container;
@@ -62,7 +65,9 @@ private:
     QVBoxLayout *m_emptyLayout = nullptr;
     ListFooter *m_emptyLine = nullptr;
     QWidget *m_empty = nullptr;
-    QVBoxLayout *m_entries = nullptr;
+    // Entry 2k: the group's header where row k starts one, else an empty separator; entry 2k + 1:
+    // row k in a plain container.
+    VirtualRows *m_entries = nullptr;
     ListFooter *m_endLine = nullptr;
 };
 

@@ -182,6 +182,9 @@ void ListPageBase::buildFrame(bool again)
     content->addLayout(m_firstSlot);
     m_rows = slotLayout();
     content->addLayout(m_rows);
+    m_list = new VirtualRows({.build = [this](int index) { return buildItem(index); }});
+    m_rows->addWidget(m_list);
+    m_list->watch(scrollController->verticalScrollBar(), scrollController->viewport());
     m_endLine = new ListFooter(footerOptions(false), m_content);
     content->addWidget(m_endLine);
     m_lastSlot = slotLayout();
@@ -295,23 +298,7 @@ QWidget *ListPageBase::buildItem(int index)
 
 QList<QWidget *> ListPageBase::rowWidgets() const
 {
-    QList<QWidget *> out;
-    if (!m_rows)
-        return out;
-    for (int i = 0; i < m_rows->count(); ++i) {
-        QWidget *w = m_rows->itemAt(i)->widget();
-        if (!w || w == m_empty)
-            continue;
-        // A page block holds its page's rows.
-        if (w->objectName() == u"listPageBlock") {
-            for (int j = 0; j < w->layout()->count(); ++j)
-                if (QWidget *row = w->layout()->itemAt(j)->widget())
-                    out.append(row);
-        } else {
-            out.append(w);
-        }
-    }
-    return out;
+    return m_list ? m_list->builtWidgets() : QList<QWidget *>();
 }
 
 void ListPageBase::redrawList()
@@ -321,46 +308,25 @@ void ListPageBase::redrawList()
     replaceIn(m_sideSlot, buildListSideWidget());
     replaceIn(m_firstSlot, buildListFirstWidget());
     replaceIn(m_lastSlot, buildListLastWidget());
-    if (appendPagesInPlace && appendedFrom && !m_empty && m_builtRows == *appendedFrom && rowCount() >= *appendedFrom) {
-        addPageBlock(*appendedFrom, rowCount());
+    if (appendPagesInPlace && appendedFrom && !m_empty && m_list->count() == *appendedFrom &&
+        rowCount() >= *appendedFrom) {
+        m_list->setCount(rowCount(), *appendedFrom);
         applyListBox();
         return;
     }
-    statepage::clearLayout(m_rows);
-    m_builtRows = 0;
+    delete m_empty;
     m_empty = nullptr;
+    int rows = 0;
     if (listProvider->itemCount) {
-        const int count = *listProvider->itemCount;
-        if (count != 0 || !emptyWidget) {
-            const int n = rowCount();
-            if (appendPagesInPlace) {
-                for (int from = 0; from < n; from += std::max(1, pageSize))
-                    addPageBlock(from, std::min(n, from + std::max(1, pageSize)));
-            } else {
-                for (int i = 0; i < n; ++i)
-                    m_rows->addWidget(buildItem(i));
-            }
+        if (*listProvider->itemCount != 0 || !emptyWidget) {
+            rows = rowCount();
         } else {
             m_empty = new EmptyListWidget(emptyWidget());
             m_rows->addWidget(m_empty);
         }
     }
+    m_list->reset(rows);
     applyListBox();
-}
-
-void ListPageBase::addPageBlock(int from, int to)
-{
-    // The rows of one page in a box of their own: a later page then lays out only the boxes, and
-    // a box whose place does not change keeps its rows as they were laid out.
-    auto *block = new QWidget;
-    block->setObjectName(QStringLiteral("listPageBlock"));
-    auto *rows = new QVBoxLayout(block);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
-    for (int i = from; i < to; ++i)
-        rows->addWidget(buildItem(i));
-    m_rows->addWidget(block);
-    m_builtRows = to;
 }
 
 void ListPageBase::redrawLoading()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/layout/box_decoration.h"
+#include "widgets/list/virtual_rows.h"
 #include "widgets/screen/paged_list_base.h"
 
 #include <QColor>
@@ -53,16 +54,18 @@ public:
     // Right inset (x) and top (y > 0) or bottom (-y) inset of the back-to-top button.
     std::optional<QPointF> backTopOffset;
     std::optional<QColor> appBarColor;
-    // A new page builds only its own rows and keeps those built before, so that a page costs the
-    // same however many rows are loaded; for pages whose onCompleteLoad leaves the order alone.
+    // A new page keeps the rows built before as they are; for pages whose onCompleteLoad leaves
+    // the order alone. Otherwise a page builds the rows near the view again.
     bool appendPagesInPlace = false;
 
     // What the frame shows (for the page's own checks and tests).
     QWidget *listBody() const { return m_body; }
     ListFooter *endLine() const { return m_endLine; }
     statepage::BackTopButton *backTopButton() const { return m_backTop; }
-    // Row widgets currently built, in order.
+    // Row widgets currently built (the rows near the view), in order.
     QList<QWidget *> rowWidgets() const;
+    // The rows: every row has its place and height there, only those near the view a widget.
+    const VirtualRows *rowColumn() const { return m_list; }
     // The empty-list picture while shown.
     QWidget *emptyPicture() const { return m_empty; }
 
@@ -95,8 +98,6 @@ private:
     void redrawList();
     void redrawLoading();
     void redrawBackTop();
-    // Builds rows [from, to) in one block after those built.
-    void addPageBlock(int from, int to);
     void setBackTopOffset();
     static void replaceIn(QVBoxLayout *slot, QWidget *w);
 
@@ -111,8 +112,7 @@ private:
     QWidget *m_content = nullptr;
     QVBoxLayout *m_firstSlot = nullptr;
     QVBoxLayout *m_rows = nullptr;
-    // Rows built in page blocks (pages that append in place).
-    int m_builtRows = 0;
+    VirtualRows *m_list = nullptr;
     QVBoxLayout *m_lastSlot = nullptr;
     QWidget *m_empty = nullptr;
     ListFooter *m_endLine = nullptr;

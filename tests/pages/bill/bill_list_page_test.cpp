@@ -4,6 +4,7 @@
 #include "pages/bill/cart/goods_swipe_row.h"
 #include "pages/bill/info/bill_info_page.h"
 #include "pages/bill/list/bill_batch_process.h"
+#include "support/list_row.h"
 #include "support/test_paths.h"
 #include "util/prefs.h"
 #include "widgets/button/ex_button.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 
@@ -183,6 +185,53 @@ TEST_F(BillListPageTest, OpensAsTheBillCentreNewestFirstWithTheTotals)
     shotTo(QStringLiteral("bill_list_plain"));
 }
 
+// A bill centre of 320 bills scrolled to its middle shows the bills of that place, in order and
+// edge to edge, though only the slots near the view are built.
+TEST_F(BillListPageTest, ALongListScrolledToItsMiddleShowsTheBillsOfThatPlace)
+{
+    listAnswer = [](const StandinServer::Request &r) {
+        const int p = r.query.queryItemValue(QStringLiteral("page")).toInt();
+        return p >= 1 && p <= 8 ? rows(qint64(p - 1) * 40 + 1, 40) : Json::array();
+    };
+    sumAnswer = [](const StandinServer::Request &) {
+        return Json{{"count", 320}, {"qty", 960.0}, {"cart_total", 4000.0}};
+    };
+    BillListPage *page = open();
+    ASSERT_NE(page, nullptr);
+    BillRowList *list = page->listView();
+    QScrollBar *bar = list->verticalScrollBar();
+    for (int i = 0; i < 60 && page->model().billList.size() < 320; ++i) {
+        EXPECT_EVENTUALLY(!page->busy() && bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(page->model().billList.size(), 320);
+    // Bill 161 (item 160, slot 321) to the view's top; the heights met replace their guesses.
+    const VirtualRows *column = list->column();
+    for (int i = 0; i < 20 && !(list->slotAt(321) && bar->value() == column->rowTop(321)); ++i) {
+        bar->setValue(column->rowTop(321));
+        QApplication::processEvents();
+    }
+    EXPECT_EVENTUALLY(list->slotAt(321) != nullptr && list->slotAt(321)->isVisible());
+    EXPECT_EQ(bar->value(), column->rowTop(321));
+    EXPECT_LT(list->builtSlots(), list->slotCount() / 2);
+    expectRowsEdgeToEdge(list->column(), list->viewport());
+    // The bills shown, by their codes, follow one another.
+    static const QRegularExpression code(QStringLiteral("(?:^|\\|)D(\\d+)(?:\\||$)"));
+    QList<int> ids;
+    for (QWidget *row : rowButtons(page)) {
+        const QRegularExpressionMatch m = code.match(textsUnder(row));
+        ASSERT_TRUE(m.hasMatch()) << textsUnder(row).toStdString();
+        ids << m.captured(1).toInt();
+    }
+    ASSERT_GE(ids.size(), 3);
+    for (int k = 1; k < ids.size(); ++k)
+        EXPECT_EQ(ids.at(k), ids.at(k - 1) + 1);
+    EXPECT_TRUE(ids.contains(161));
+    EXPECT_EQ(list->slotAt(321)->mapTo(list->viewport(), QPoint()).y(), 0) << "bill 161 at the view's top";
+    shotTo(QStringLiteral("bill_list_long_middle"));
+}
+
 // Each row's title, new mark and settlement tag follow its type, age, state and settlement.
 TEST_F(BillListPageTest, RowsShowTitleNewMarkAndSettlement)
 {
@@ -342,7 +391,11 @@ TEST_F(BillListPageTest, DeleteRemovesADraftAndRefusesAPlacedBill)
     EXPECT_EQ(server.requestsTo(QStringLiteral("bill/info"))[0].bodyJson(), (Json{{"id", 1}}));
     EXPECT_EQ(startedTo(QStringLiteral("bill/list/sum")), 1);
 
-    QWidget *placed = rowButtons(page).last();
+    // The rows left are built again and show once laid out.
+    EXPECT_EVENTUALLY(rowButtons(page).size() == 2);
+    const QList<QWidget *> left = rowButtons(page);
+    ASSERT_EQ(left.size(), 2);
+    QWidget *placed = left.last();
     longPress(placed);
     shotTo(QStringLiteral("bill_list_menu"));
     tap(visible(QStringLiteral("billMenuDelete")));

@@ -1,5 +1,7 @@
 #include "widgets/list/group_list_view.h"
 
+#include "support/eventually.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -59,7 +61,8 @@ std::unique_ptr<GroupListView<Key, Key>> listOf(const QList<Key> &keys, bool clo
 QStringList slotsOf(const GroupListViewBase &view)
 {
     QStringList out;
-    for (int i = 0; i < view.builtSlots(); ++i) {
+    const int first = view.column()->firstBuilt();
+    for (int i = first; i < first + view.builtSlots(); ++i) {
         QWidget *slot = view.slotAt(i);
         QStringList tags;
         if (!slot->objectName().isEmpty())
@@ -103,7 +106,9 @@ TEST(GroupListViewTest, GroupsAdjacentEqualKeys)
     }
 }
 
-TEST(GroupListViewTest, BuildsSlotsAsTheyScrollIntoView)
+// Only the slots near the view exist: the scroll range comes from the slots' heights, and the
+// slots left behind are released as the list scrolls on.
+TEST(GroupListViewTest, BuildsOnlyTheSlotsNearTheView)
 {
     QList<Key> keys;
     for (int i = 0; i < 300; ++i)
@@ -115,13 +120,29 @@ TEST(GroupListViewTest, BuildsSlotsAsTheyScrollIntoView)
     const int first = view->builtSlots();
     EXPECT_GT(first, 10);
     EXPECT_LT(first, view->slotCount() / 4) << "only what is near the view is built";
+    // Every slot counts in the range at once, those not built yet at the mean height.
     QScrollBar *bar = view->verticalScrollBar();
-    for (int guard = 0; guard < 1000 && view->builtSlots() < view->slotCount(); ++guard) {
-        bar->setValue(bar->maximum());
-        QApplication::processEvents(); // the list grows and the scroll range follows
+    EXPECT_EVENTUALLY(bar->maximum() > 10 * view->viewport()->height());
+    EXPECT_EQ(view->slotAt(view->slotCount() - 1), nullptr);
+
+    // Scrolled through screen by screen: the slots left behind go.
+    for (int guard = 0; guard < 200 && !(view->endBuilt() && bar->value() == bar->maximum()); ++guard) {
+        bar->setValue(bar->value() + view->viewport()->height());
+        QApplication::processEvents();
+        ASSERT_LT(view->builtSlots(), view->slotCount() / 4);
     }
-    EXPECT_EQ(view->builtSlots(), view->slotCount());
+    EXPECT_EQ(view->slotAt(0), nullptr);
+    EXPECT_TRUE(view->endBuilt());
     EXPECT_EQ(view->slotAt(view->slotCount() - 1)->objectName(), "end");
+    // 300 items, 100 headers, 200 separators and the closing view, each measured as it came.
+    const VirtualRows *column = view->column();
+    EXPECT_EQ(column->contentHeight(), 300 * 40 + 100 * 20 + 200 * 1 + 30);
+    EXPECT_EQ(bar->maximum(), column->contentHeight() - view->viewport()->height());
+    // Each built slot stands where the heights before it put it.
+    for (int i = column->firstBuilt(); i < column->firstBuilt() + view->builtSlots(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(view->slotAt(i)->geometry(), QRect(0, column->rowTop(i), column->width(), column->rowHeight(i)));
+    }
 
     // New items (a page appended): built again from the current items, the closing view kept.
     keys << QStringLiteral("99") << QStringLiteral("new");
@@ -133,11 +154,13 @@ TEST(GroupListViewTest, BuildsSlotsAsTheyScrollIntoView)
     EXPECT_EQ(view->positionOf(299), GroupPosition::CENTER);
     EXPECT_EQ(view->positionOf(300), GroupPosition::BOTTOM);
     EXPECT_EQ(view->positionOf(301), GroupPosition::ALL);
-    for (int guard = 0; guard < 1000 && view->builtSlots() < view->slotCount(); ++guard) {
+    for (int guard = 0; guard < 20 && !(view->endBuilt() && bar->value() == bar->maximum()); ++guard) {
         bar->setValue(bar->maximum());
-        QApplication::processEvents(); // the list grows and the scroll range follows
+        QApplication::processEvents(); // the new slots' heights replace their guesses
     }
+    ASSERT_TRUE(view->endBuilt());
     EXPECT_EQ(view->slotAt(view->slotCount() - 1)->objectName(), "end");
+    EXPECT_EQ(view->slotAt(view->slotCount() - 2)->objectName(), "I301:ALL");
 }
 
 } // namespace

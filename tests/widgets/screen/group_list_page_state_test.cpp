@@ -102,7 +102,6 @@ TEST_F(GroupListPageTest, RunsOfOneGoodsFormGroupsAcrossPages)
     QStringList s = shown();
     ASSERT_GE(s.size(), 5);
     EXPECT_EQ(s.mid(0, 5), (QStringList{"#1", "a-1-0@TOP", "a-1-1@BOTTOM", "#2", "a-1-2@ALL"}));
-    EXPECT_EQ(s.last(), QStringLiteral("a-1-19@BOTTOM"));
     EXPECT_FALSE(p.noMore);
     EXPECT_EQ(p.endLine()->shownText(), QStringLiteral("全部共20条数据"));
     // The rows come in before the load ends, so a list with rows never made the empty picture.
@@ -111,6 +110,9 @@ TEST_F(GroupListPageTest, RunsOfOneGoodsFormGroupsAcrossPages)
     QScrollBar *bar = p.scrollController->verticalScrollBar();
     ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->maximum() > 0; }, 5000)); // laid out
     bar->setValue(bar->maximum());
+    // At the end, page 2 asked for and not in yet: the last row closes its group.
+    ASSERT_TRUE(p.loading);
+    EXPECT_EQ(shown().last(), QStringLiteral("a-1-19@BOTTOM"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return p.listData.size() == 22 && !p.loading; }, 5000));
     s = shown();
     EXPECT_EQ(s.mid(s.size() - 5), (QStringList{"a-1-18@TOP", "a-1-19@CENTER", "a-2-0@BOTTOM", "#8", "a-2-1@ALL"}));

@@ -4,6 +4,7 @@
 #include "support/eventually.h"
 #include "widgets/theme/theme.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QScrollBar>
@@ -371,6 +372,61 @@ TEST_F(ListPageTest, TapAndLongPressOnRows)
     EXPECT_EQ(p.listTells, before + 2);
     QTest::mouseRelease(p.rowWidgets().at(2), Qt::LeftButton);
     EXPECT_EQ(p.pressed.size(), 1); // a long press is no tap
+}
+
+// A long list builds only the rows near the view: the scroll range holds every row at its height,
+// a page appended at the end builds no row it does not show, and rows met again after a scroll
+// are built anew and answer a tap as before.
+TEST_F(ListPageTest, LongListBuildsOnlyTheRowsNearTheView)
+{
+    rowsFor = [](const QString &, int page) { return page <= 10 ? 40 : 0; };
+    TestListPage &p = open(360, 400);
+    p.pageSize = 40;
+    p.show();
+    ASSERT_TRUE(settle());
+    QScrollBar *bar = p.scrollController->verticalScrollBar();
+    for (int page = 2; page <= 10; ++page) {
+        SCOPED_TRACE(page);
+        // The range takes in the new rows once the view is laid out again.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return bar->maximum() + p.scrollController->viewport()->height() >= p.rowColumn()->contentHeight();
+            },
+            5000));
+        bar->setValue(bar->maximum());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return p.listData.size() == page * 40 && !p.loading; }, 5000));
+        ASSERT_LT(p.rowWidgets().size(), 80) << "a page appended builds what is near the view only";
+    }
+    ASSERT_EQ(p.rowColumn()->count(), 400);
+    EXPECT_EQ(p.rowColumn()->contentHeight(), 400 * 40);
+    EXPECT_EVENTUALLY(bar->maximum() >= 400 * 40 - p.scrollController->viewport()->height());
+
+    const struct
+    {
+        const char *name;
+        int position;
+        int row;
+    } stops[] = {{"the end", 400 * 40, 399}, {"the middle", 200 * 40, 200}, {"the top", 0, 0}};
+    QWidget *viewport = p.scrollController->viewport();
+    for (const auto &stop : stops) {
+        SCOPED_TRACE(stop.name);
+        bar->setValue(std::min(stop.position, bar->maximum()));
+        QApplication::processEvents();
+        EXPECT_LT(p.rowWidgets().size(), 80);
+        EXPECT_EQ(p.rowColumn()->widgetAt(stop.row < 200 ? 399 : 0), nullptr) << "the far rows go";
+        QWidget *row = p.rowColumn()->widgetAt(stop.row);
+        ASSERT_NE(row, nullptr);
+        const QRect shown(row->mapTo(viewport, QPoint(0, 0)), row->size());
+        EXPECT_TRUE(viewport->rect().contains(shown)) << "row " << stop.row << " is in view";
+        if (stop.position < 400 * 40)
+            EXPECT_EQ(shown.top(), 0) << "the row at the position is at the view's top";
+        const QString name = QStringLiteral("a-%1-%2").arg(stop.row / 40 + 1).arg(stop.row % 40);
+        EXPECT_EQ(rowText(row), name);
+        p.pressed.clear();
+        QTest::mouseClick(row, Qt::LeftButton);
+        EXPECT_EQ(p.pressed, QStringList{name});
+    }
+    EXPECT_EQ(p.listData.size(), 400);
 }
 
 // Looked at by eye: ERP_SHOT_DIR=dir writes the grabs there.

@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -707,29 +708,51 @@ void SpecialInfoPage::revealPrice(qint64 goodsId, qint64 specId)
 {
     if (auto *field = findChild<TextEditor *>(priceFieldName(goodsId, specId)))
         field->focusField();
-    revealStep(priceFieldName(goodsId, specId), QPoint(-1, -1), 0);
+    revealStep(goodsId, specId, QPoint(-1, -1), 0);
 }
 
-void SpecialInfoPage::revealStep(const QString &fieldName, QPoint lastPlace, int turn)
+void SpecialInfoPage::scrollToGoods(qint64 goodsId)
 {
-    // Rows that just joined the list are laid out over the next turns of the event loop, each
-    // block moving those below it: the field is brought into view until its place holds still.
+    const VirtualRows *column = rowColumn();
+    if (!column)
+        return;
+    for (int i = 0; i < listData.size() && i < column->count(); ++i) {
+        if (listData.at(i).id.get() != goodsId)
+            continue;
+        QWidget *content = scrollController->scrollArea()->widget();
+        scrollController->verticalScrollBar()->setValue(column->mapTo(content, QPoint(0, column->rowTop(i))).y());
+        return;
+    }
+}
+
+void SpecialInfoPage::revealStep(qint64 goodsId, qint64 specId, QPoint lastPlace, int turn)
+{
+    // Rows that just joined the list are laid out over the next turns of the event loop, and
+    // only the rows near the view are built: the goods' row is scrolled to until it is built,
+    // then its field is brought into view until its place holds still.
     constexpr int kMaxTurns = 50;
     const QPointer<SpecialInfoPage> self(this);
-    QTimer::singleShot(0, this, [self, fieldName, lastPlace, turn] {
+    QTimer::singleShot(0, this, [self, goodsId, specId, lastPlace, turn] {
         if (!self)
             return;
-        auto *field = self->findChild<TextEditor *>(fieldName);
         QScrollArea *area = self->scrollController->scrollArea();
         QWidget *content = area->widget();
-        if (!field || !content)
+        if (!content)
             return;
+        auto *field = self->findChild<TextEditor *>(priceFieldName(goodsId, specId));
+        if (!field) {
+            // The list may not have room for the row yet: its height follows on a later turn.
+            self->scrollToGoods(goodsId);
+            if (turn < kMaxTurns)
+                self->revealStep(goodsId, specId, lastPlace, turn + 1);
+            return;
+        }
         const QPoint place = field->mapTo(content, QPoint(0, 0));
         area->ensureWidgetVisible(field, 0, 60);
         if (!field->field()->hasFocus())
             field->focusField();
         if ((place != lastPlace || !field->isVisible()) && turn < kMaxTurns)
-            self->revealStep(fieldName, place, turn + 1);
+            self->revealStep(goodsId, specId, place, turn + 1);
     });
 }
 

@@ -103,7 +103,9 @@ private:
     QCoro::Task<bool> fetchRemainingRows();
     // Scrolls to the price field of a goods' variant and puts the focus there.
     void revealPrice(qint64 goodsId, qint64 specId);
-    void revealStep(const QString &fieldName, QPoint lastPlace, int turn);
+    void revealStep(qint64 goodsId, qint64 specId, QPoint lastPlace, int turn);
+    // Scrolls the goods' row to the top of the view, which builds it.
+    void scrollToGoods(qint64 goodsId);
 
     QWidget *buildHead();
     // Writes the page's values into the kept head rows.

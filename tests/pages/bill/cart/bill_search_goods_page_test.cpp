@@ -5,6 +5,7 @@
 #include "pages/bill/cart/cart_sheet_page.h"
 #include "pages/bill/cart/goods_swipe_row.h"
 #include "support/shown_widget.h"
+#include "support/test_paths.h"
 #include "util/prefs.h"
 #include "util/seam_timer.h"
 #include "util/ui_seam.h"
@@ -203,9 +204,7 @@ protected:
     {
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
-        const QString dir = QDir::currentPath() + QStringLiteral("/artefacts");
-        QDir().mkpath(dir);
-        w->grab().save(dir + QLatin1Char('/') + name);
+        w->grab().save(artefactPath(name));
     }
 
     void storeHistory(const QList<Json> &entries)

@@ -8,6 +8,7 @@
 #include "pages/bill/cart/goods_swipe_row.h"
 #include "support/eventually.h"
 #include "support/shown_widget.h"
+#include "support/test_paths.h"
 #include "util/env.h"
 #include "util/prefs.h"
 #include "widgets/dialog/dialog_env.h"
@@ -22,7 +23,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMouseEvent>
@@ -235,12 +235,7 @@ protected:
         return out;
     }
 
-    void grab(QWidget *w, const QString &name)
-    {
-        const QString dir = QDir::currentPath() + QStringLiteral("/artefacts");
-        QDir().mkpath(dir);
-        w->grab().save(dir + QLatin1Char('/') + name);
-    }
+    void grab(QWidget *w, const QString &name) { w->grab().save(artefactPath(name)); }
 
     BM bm;
     Json pinned = Json::array();

@@ -3,6 +3,7 @@
 #include "model/bill/bill_fixture.h"
 #include "support/eventually.h"
 #include "support/shown_widget.h"
+#include "support/test_paths.h"
 #include "util/env.h"
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/dialog_route.h"
@@ -14,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
@@ -127,12 +127,7 @@ protected:
         return out;
     }
 
-    static void grab(QWidget *w, const QString &name)
-    {
-        const QString dir = QDir::currentPath() + QStringLiteral("/artefacts");
-        QDir().mkpath(dir);
-        w->grab().save(dir + QLatin1Char('/') + name);
-    }
+    static void grab(QWidget *w, const QString &name) { w->grab().save(artefactPath(name)); }
 
     BM bm;
     std::unique_ptr<QWidget> window;

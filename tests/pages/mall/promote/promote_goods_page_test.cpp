@@ -84,9 +84,9 @@ TEST_F(PromoteGoodsPageTest, PagesAreCutFromTheListByPositionAndAShortPageEndsTh
     EXPECT_EQ(rowRequests(), (QList<QList<qint64>>{range(1, 20)}));
     phoneShot(QStringLiteral("promote_goods_page"));
     scrollToEnd();
-    EXPECT_EVENTUALLY(!page->loading && page->rowWidgets().size() == 40);
+    EXPECT_EVENTUALLY(!page->loading && page->rowColumn()->count() == 40);
     scrollToEnd();
-    EXPECT_EVENTUALLY(!page->loading && page->rowWidgets().size() == 45);
+    EXPECT_EVENTUALLY(!page->loading && page->rowColumn()->count() == 45);
     EXPECT_TRUE(page->noMore);
     scrollToEnd();
     settle();

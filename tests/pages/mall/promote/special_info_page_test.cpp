@@ -119,7 +119,7 @@ protected:
     {
         page = open(new SpecialInfoPage(id));
         if (page)
-            EXPECT_EVENTUALLY(!page->loading && page->rowWidgets().size() == rows);
+            EXPECT_EVENTUALLY(!page->loading && rowsHeld() == rows);
         settle();
         return page;
     }
@@ -142,6 +142,9 @@ protected:
         auto *item = visible<ClickItem>(QString::fromLatin1(row));
         return item && item->valueText() ? item->valueText()->plainText() : QStringLiteral("<none>");
     }
+
+    // The rows the list holds (only those near the view are built).
+    int rowsHeld() const { return page && page->rowColumn() ? page->rowColumn()->count() : -1; }
 
     TextEditor *priceField(qint64 goodsId, qint64 specId) const
     {
@@ -274,7 +277,7 @@ TEST_F(SpecialInfoPageTest, ANewSchemeIsCheckedInOrderAndSendsItsDefaults)
 
     click(visible(QStringLiteral("specialAddBox")));
     ASSERT_NO_FATAL_FAILURE(pickInPicker(3, {2, 0})); // goods 3 and 1
-    EXPECT_EVENTUALLY(phoneTop() == page && !page->loading && page->rowWidgets().size() == 2);
+    EXPECT_EVENTUALLY(phoneTop() == page && !page->loading && rowsHeld() == 2);
     settle();
     EXPECT_EQ(page->goodsIds(), (QList<qint64>{3, 1}));
     EXPECT_EQ(visible(QStringLiteral("specialAddBox")), nullptr);
@@ -347,7 +350,7 @@ TEST_F(SpecialInfoPageTest, AnEmptiedPriceStopsTheSaveAndTypedPricesSurviveARelo
     typeInto(priceField(2, 21), QStringLiteral("4"));
     click(visible(QStringLiteral("specialAdd")));
     ASSERT_NO_FATAL_FAILURE(pickInPicker(4, {3, 1})); // goods 4 and 2
-    EXPECT_EVENTUALLY(phoneTop() == page && !page->loading && page->rowWidgets().size() == 4);
+    EXPECT_EVENTUALLY(phoneTop() == page && !page->loading && rowsHeld() == 4);
     settle();
     EXPECT_EQ(page->goodsIds(), (QList<qint64>{4, 2, 1, 3}));
     EXPECT_EQ(page->entries().size(), 4);
@@ -357,7 +360,7 @@ TEST_F(SpecialInfoPageTest, AnEmptiedPriceStopsTheSaveAndTypedPricesSurviveARelo
     // A removed goods takes its entry along and asks nothing.
     server.clearRequests();
     click(shown<QWidget>(QStringLiteral("specialRemove")).at(2)); // goods 1
-    EXPECT_EVENTUALLY(page->rowWidgets().size() == 3);
+    EXPECT_EVENTUALLY(rowsHeld() == 3);
     EXPECT_EQ(page->goodsIds(), (QList<qint64>{4, 2, 3}));
     EXPECT_EQ(page->entryOf(1, 11), nullptr);
     save();
@@ -577,7 +580,7 @@ TEST_F(SpecialInfoPageTest, TheHeadKeepsTextAndFocusThroughRedraws)
     EXPECT_TRUE(input->hasFocus());
 
     scrollToEnd();
-    EXPECT_EVENTUALLY(!page->loading && page->rowWidgets().size() == 30);
+    EXPECT_EVENTUALLY(!page->loading && rowsHeld() == 30);
     settle();
     EXPECT_EQ(page->headForm(), head);
     EXPECT_EQ(visible<ItemEditor>(QStringLiteral("specialName")), name);
@@ -587,7 +590,7 @@ TEST_F(SpecialInfoPageTest, TheHeadKeepsTextAndFocusThroughRedraws)
 
     // Removing a row redraws the list, not the head.
     click(shown<QWidget>(QStringLiteral("specialRemove")).at(0));
-    EXPECT_EVENTUALLY(page->rowWidgets().size() == 29);
+    EXPECT_EVENTUALLY(rowsHeld() == 29);
     settle();
     EXPECT_EQ(page->headForm(), head);
     EXPECT_EQ(name->editor()->text(), QStringLiteral("周末特价ABC"));
@@ -608,7 +611,7 @@ TEST_F(SpecialInfoPageTest, ClearingAllGoodsAsksFirst)
         answerQuestion(confirm);
         settle();
     }
-    EXPECT_EVENTUALLY(!page->loading && page->rowWidgets().isEmpty());
+    EXPECT_EVENTUALLY(!page->loading && rowsHeld() == 0);
     EXPECT_TRUE(page->goodsIds().isEmpty());
     EXPECT_TRUE(page->entries().isEmpty());
     EXPECT_EVENTUALLY(visible(QStringLiteral("specialAddBox")) != nullptr);

@@ -3,6 +3,7 @@
 #include "forms/bill/common/screen_fixture.h"
 #include "model/sent_request.h"
 #include "pages/bill/info/bill_info_page.h"
+#include "support/list_row.h"
 #include "support/test_paths.h"
 #include "util/qstring_print.h"
 #include "widgets/text/total_text.h"
@@ -161,7 +162,7 @@ TEST_F(FinanceDetailPhoneTest, AFullPageAsksForTheNextWhichEndsIt)
     const QStringList first = sentItems(server.requestsTo(QStringLiteral("report/finance/detail")).first());
     EXPECT_TRUE(first.contains(QStringLiteral("page_size=30"))) << first.join(u'&').toStdString();
     EXPECT_TRUE(first.contains(QStringLiteral("start_time=2026-03-04 00:00:00.000"))) << first.join(u'&').toStdString();
-    EXPECT_EVENTUALLY(page->rowWidgets().size() == 30);
+    EXPECT_EVENTUALLY(page->rowColumn()->count() == 30);
     EXPECT_FALSE(page->noMore);
     QScrollBar *bar = page->scrollController->verticalScrollBar();
     EXPECT_EVENTUALLY(bar->maximum() > 0);
@@ -190,21 +191,53 @@ TEST_F(FinanceDetailPhoneTest, AFurtherPageKeepsTheLinesBuiltBefore)
     });
     FinanceDetailPage *page = open(cash(50));
     ASSERT_NE(page, nullptr);
-    EXPECT_EVENTUALLY(page->rowWidgets().size() == 30);
+    const VirtualRows *column = page->rowColumn();
+    EXPECT_EVENTUALLY(column->count() == 30 && !page->rowWidgets().isEmpty());
     const QList<QWidget *> first = page->rowWidgets();
     QScrollBar *bar = page->scrollController->verticalScrollBar();
     EXPECT_EVENTUALLY(bar->maximum() > 0);
     bar->setValue(bar->maximum());
-    EXPECT_EVENTUALLY(page->rowWidgets().size() == 35 && !page->loading);
-    EXPECT_EQ(page->rowWidgets().mid(0, 30), first);
+    EXPECT_EVENTUALLY(column->count() == 35 && !page->loading);
+    // The lines built before and still near the view are the widgets they were.
+    const int from = column->firstBuilt();
+    for (int i = from; i < first.size(); ++i)
+        EXPECT_EQ(column->widgetAt(i), first.at(i)) << "line " << i << " was built again";
     const QStringList shown = amounts(page);
-    EXPECT_EQ(shown.value(29), QStringLiteral("+30"));
-    EXPECT_EQ(shown.value(30), QStringLiteral("+31"));
-    EXPECT_EQ(shown.value(34), QStringLiteral("+35"));
+    EXPECT_EQ(shown.value(29 - from), QStringLiteral("+30"));
+    EXPECT_EQ(shown.value(30 - from), QStringLiteral("+31"));
+    EXPECT_EQ(shown.value(34 - from), QStringLiteral("+35"));
 
     QCoro::waitFor(page->reloadAndWait());
-    EXPECT_EVENTUALLY(page->rowWidgets().size() == 30 && !page->loading);
+    EXPECT_EVENTUALLY(column->count() == 30 && !page->loading);
+    bar->setValue(0);
+    EXPECT_EVENTUALLY(column->widgetAt(0) != nullptr);
     EXPECT_EQ(amounts(page).value(0), QStringLiteral("+1"));
+}
+
+// A ledger of 300 lines scrolled to its middle shows the lines of that place, in order and edge
+// to edge, though only those near the view are built.
+TEST_F(FinanceDetailPhoneTest, ALongLedgerScrolledToItsMiddleShowsTheLinesOfThatPlace)
+{
+    server.on("GET", "report/finance/detail", [](const StandinServer::Request &r) {
+        const int page = r.query.queryItemValue(QStringLiteral("page")).toInt();
+        Json lines = Json::array();
+        for (int i = 0; page <= 10 && i < 30; ++i)
+            lines.push_back(ledgerLine((page - 1) * 30 + i + 1, 4, "XS", (page - 1) * 30 + i + 1));
+        return StandinServer::Reply::json(ok(lines));
+    });
+    FinanceDetailPage *page = open(cash(50));
+    ASSERT_NE(page, nullptr);
+    const VirtualRows *column = page->rowColumn();
+    loadEveryPage(page);
+    ASSERT_EQ(column->count(), 300);
+    showMiddleOf(page);
+    const QStringList shown = amounts(page);
+    ASSERT_EQ(shown.size(), page->rowWidgets().size());
+    for (int k = 0; k < shown.size(); ++k)
+        EXPECT_EQ(shown.at(k), QStringLiteral("+%1").arg(column->firstBuilt() + k + 1));
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    root()->grab().save(artefactPath(QStringLiteral("finance_detail_phone_long_middle.png")));
 }
 
 // The head names the account with its (negative) total; a posting reads "入账" and opens nothing;

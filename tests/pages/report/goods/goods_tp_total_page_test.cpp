@@ -124,7 +124,13 @@ TEST_F(GoodsTpTotalPageTest, OneRequestOfThirtyInThePagesOwnOrder)
     EXPECT_EQ(texts(page, QStringLiteral("tpTotalSortTitle")), QStringList{QStringLiteral("排序-金额")});
     // Only the partner with returns has the returns line; sales show the profit.
     EXPECT_EQ(page->findChildren<QLabel *>(QStringLiteral("tpTotalBackQty")).size(), 1);
-    EXPECT_EQ(page->findChildren<SuperRichText *>(QStringLiteral("tpTotalProfit")).size(), 30);
+    // Every row built (those near the view, of the 30 held) shows its profit.
+    ASSERT_NE(page->rowColumn(), nullptr);
+    EXPECT_EQ(page->rowColumn()->count(), 30);
+    const QList<QWidget *> built = page->rowWidgets();
+    ASSERT_FALSE(built.isEmpty());
+    for (QWidget *row : built)
+        EXPECT_EQ(row->findChildren<SuperRichText *>(QStringLiteral("tpTotalProfit")).size(), 1);
     const QStringList profits = texts(page, QStringLiteral("tpTotalProfit"));
     EXPECT_FALSE(profits.first().contains(u"***")) << profits.first().toStdString();
     picture(QStringLiteral("goods_tp_total_sale"));

@@ -505,7 +505,8 @@ TEST_F(StatementDetailPageTest, ABillTapOpensTheBillPage)
     };
     StatementDetailPage *page = open();
     ASSERT_NE(page, nullptr);
-    EXPECT_EVENTUALLY(cards(page).size() == 2);
+    // Rows built show once laid out; only a shown card takes a tap.
+    EXPECT_EVENTUALLY(cards(page).size() == 2 && cards(page)[1]->isVisible());
     tap(cards(page)[1]);
     BillInfoPage *bill = nullptr;
     EXPECT_EVENTUALLY((bill = qobject_cast<BillInfoPage *>(Routes::inst().navigatorKey()->top())) != nullptr);

@@ -4,6 +4,7 @@
 #include "pages/report/statement/statement_detail_page.h"
 #include "pages/report/statement/statement_list_page_fixture.h"
 #include "pages/report/statement/statement_list_page_parts.h"
+#include "support/list_row.h"
 #include "util/prefs.h"
 #include "util/pub_function.h"
 #include "util/qstring_print.h"
@@ -181,6 +182,34 @@ TEST_F(StatementListPageTest, RowsAndTotalsLine)
         if (s.marker >= 0)
             marked << s.text;
     EXPECT_EQ(marked, QStringList{QStringLiteral("欠款 ") + roundToCurrency(75)});
+}
+
+// A list of 300 customers scrolled to its middle shows the customers of that place, in order and
+// edge to edge, though only the rows near the view are built.
+TEST_F(StatementListPageTest, ALongListScrolledToItsMiddleShowsTheCustomersOfThatPlace)
+{
+    server.on("GET", "report/statement/list", [](const StandinServer::Request &r) {
+        const int page = r.query.queryItemValue(QStringLiteral("page")).toInt();
+        Json rows = Json::array();
+        for (int i = 0; page >= 1 && page <= 15 && i < StatementListPage::kPageSize; ++i) {
+            const int id = (page - 1) * StatementListPage::kPageSize + i + 1;
+            rows.push_back(customer(id, ("客户" + std::to_string(id)).c_str(), id));
+        }
+        return StandinServer::Reply::json(okData(rows));
+    });
+    StatementListPage *page = openPage(StatementListPage::kPageSize);
+    ASSERT_NE(page, nullptr);
+    const VirtualRows *column = page->rowColumn();
+    loadEveryPage(page);
+    ASSERT_EQ(column->count(), 300);
+    showMiddleOf(page);
+    const QList<QWidget *> built = page->rowWidgets();
+    for (int k = 0; k < built.size(); ++k) {
+        auto *name = built.at(k)->findChild<QLabel *>(QStringLiteral("statementRowName"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text(), QStringLiteral("客户%1").arg(column->firstBuilt() + k + 1));
+    }
+    keepShot(QStringLiteral("statement_list_long_middle"));
 }
 
 // The sort menu: the current option again reverses the order, another one starts descending;
