@@ -331,7 +331,7 @@ struct SeedGoods
     QList<qint64> sizes;
     bool batch = false;
     bool serial = false;
-    int type = 0; // 1: a combo of other goods
+    int type = 0; // 0 goods, 1 service, 2 a combo of other goods
 };
 
 QList<SeedGoods> seedGoodsList()
@@ -378,10 +378,10 @@ QList<SeedGoods> seedGoodsList()
         out.append({plain[i], cls, unit, 5.0 + 3 * i, 2.5 + 1.5 * i, {}, {}});
     }
     SeedGoods drinks{QStringLiteral("饮料组合装"), 5, 6, 12, 0, {}, {}};
-    drinks.type = 1;
+    drinks.type = kComboType;
     out.append(drinks);
     SeedGoods gift{QStringLiteral("衬衫T恤套装"), 2, 2, 199, 0, {}, {}};
-    gift.type = 1;
+    gift.type = kComboType;
     out.append(gift);
     return out;
 }
@@ -429,7 +429,7 @@ void seedGoods(DemoDb &db)
         Json kept = goodsOrRefuse(db, id);
         kept["create_time"] = start.addDays(i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
         db.putRecord(QStringLiteral("goods"), kept);
-        if (g.type == 1)
+        if (g.type == kComboType)
             continue; // a combo's stock is its parts'
         int n = 0;
         for (const auto &[color, size] : skusOf(kept)) {

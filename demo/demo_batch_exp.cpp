@@ -16,32 +16,6 @@ namespace {
 using DemoJson::flagOf;
 using DemoJson::roundMoney;
 
-// The production date a saved bill gave the batch of the goods, else the date its code ends with
-// ("B20261101"), else none.
-QString prodDateOf(const QMap<QPair<qint64, QString>, QString> &fromBills, qint64 goodsId, const QString &batch)
-{
-    const QString saved = fromBills.value({goodsId, batch});
-    if (!saved.isEmpty())
-        return saved.left(10);
-    const QString digits = batch.right(8);
-    const QDate d = QDate::fromString(digits, QStringLiteral("yyyyMMdd"));
-    return d.isValid() ? d.toString(Qt::ISODate) : QString();
-}
-
-QMap<QPair<qint64, QString>, QString> billProdDates(DemoDb &db)
-{
-    QMap<QPair<qint64, QString>, QString> dates;
-    for (const Saved &b : savedBills(db))
-        for (const Json &g : list(b.doc, "goods"))
-            for (const Json &item : list(g, "item_list"))
-                for (const Json &batch : list(item, "batchs")) {
-                    const QString prod = text(batch, "prod_date");
-                    if (!prod.isEmpty())
-                        dates[{whole(g, "id"), text(batch, "code")}] = prod;
-                }
-    return dates;
-}
-
 bool matches(const QString &hay, const QString &needle)
 {
     return needle.isEmpty() || hay.contains(needle, Qt::CaseInsensitive);
@@ -77,9 +51,40 @@ int compareBy(const Json &a, const Json &b, const std::string &key)
 
 } // namespace
 
+QMap<QPair<qint64, QString>, BatchDates> savedBatchDates(DemoDb &db)
+{
+    QMap<QPair<qint64, QString>, BatchDates> dates;
+    for (const Saved &b : savedBills(db))
+        for (const Json &g : list(b.doc, "goods"))
+            for (const Json &item : list(g, "item_list"))
+                for (const Json &batch : list(item, "batchs")) {
+                    BatchDates &d = dates[{whole(g, "id"), text(batch, "code")}];
+                    const QString prod = text(batch, "prod_date").left(10), exp = text(batch, "exp_date").left(10);
+                    if (QDate::fromString(prod, Qt::ISODate).isValid())
+                        d.prod = prod;
+                    if (QDate::fromString(exp, Qt::ISODate).isValid())
+                        d.exp = exp;
+                }
+    return dates;
+}
+
+BatchDates batchDatesOf(const QMap<QPair<qint64, QString>, BatchDates> &saved, const Json &goods, const QString &batch)
+{
+    BatchDates d = saved.value({whole(goods, "id"), batch});
+    if (d.prod.isEmpty()) {
+        const QDate coded = QDate::fromString(batch.right(8), QStringLiteral("yyyyMMdd"));
+        if (coded.isValid())
+            d.prod = coded.toString(Qt::ISODate);
+    }
+    const QDate prod = QDate::fromString(d.prod, Qt::ISODate);
+    if (d.exp.isEmpty() && prod.isValid() && whole(goods, "exp_days") > 0)
+        d.exp = prod.addDays(whole(goods, "exp_days")).toString(Qt::ISODate);
+    return d;
+}
+
 QList<Json> batchExpRows(DemoDb &db, qint64 state, qint64 whse)
 {
-    const QMap<QPair<qint64, QString>, QString> saved = billProdDates(db);
+    const QMap<QPair<qint64, QString>, BatchDates> saved = savedBatchDates(db);
     const QDate today = QDate::currentDate();
     QSqlQuery q = db.exec(QStringLiteral("SELECT goods_id, whse_id, batch, sum(qty), max(cost) FROM stock "
                                          "WHERE batch <> '' AND (? = 0 OR whse_id = ?) GROUP BY goods_id, whse_id, "
@@ -102,14 +107,17 @@ QList<Json> batchExpRows(DemoDb &db, qint64 state, qint64 whse)
         d.batchCode = batch;
         d.expDays = whole(*g, "exp_days");
         d.warnDays = whole(*g, "warn_days");
-        const QString prod = prodDateOf(saved, goodsId, batch);
-        const QDate prodDate = QDate::fromString(prod, Qt::ISODate);
-        if (prodDate.isValid()) {
-            const QDate exp = prodDate.addDays(*d.expDays);
-            d.prodDate = prod;
-            d.expDate = exp.toString(Qt::ISODate);
+        const BatchDates dates = batchDatesOf(saved, *g, batch);
+        const QDate exp = QDate::fromString(dates.exp, Qt::ISODate);
+        if (!dates.prod.isEmpty())
+            d.prodDate = dates.prod;
+        if (exp.isValid()) {
+            d.expDate = dates.exp;
             d.validDays = today.daysTo(exp);
         }
+        // A batch without an expiry date is neither expired nor near it.
+        if (!exp.isValid() && (state == 1 || state == 2 || state == 3))
+            continue;
         if (!inState(state, d.validDays, d.warnDays))
             continue;
         const double qty = q.value(3).toDouble(), cost = q.value(4).toDouble();

@@ -110,6 +110,12 @@ bool isOrder(qint64 t)
     return t == 3 || t == 6;
 }
 
+// Bills whose lines bring goods in at their own price: purchases and the other stock-ins.
+bool boughtIn(qint64 t)
+{
+    return t == 1 || t == 8 || t == 19;
+}
+
 // Stock moved by one SKU line: +1 in, -1 out, 0 none. Transfers and assemblies are decided per
 // warehouse and line below.
 int direction(qint64 t)
@@ -213,19 +219,38 @@ void undoMoves(DemoDb &db, qint64 billId)
     db.exec(QStringLiteral("DELETE FROM bill_move WHERE bill_id = ?"), {billId});
 }
 
+// One change of a stock row. Stock is costed by weighted average: goods bought in (priced) mix
+// their price into the row's average cost; goods coming back or counted in (not priced) come in
+// at the average the stock already has, so they change no average.
 struct Move
 {
     qint64 goods, sku, whse;
     QString batch;
     double qty, cost;
+    bool priced = false;
 };
+
+// The cost a stock row takes after an incoming move.
+double costAfterIn(DemoDb &db, const Move &m)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT qty, cost FROM stock WHERE goods_id = ? AND sku_id = ? AND "
+                                         "whse_id = ? AND batch = coalesce(?, '')"),
+                          {m.goods, m.sku, m.whse, batchText(m.batch)});
+    const bool found = q.next();
+    const double held = found ? q.value(0).toDouble() : 0, heldCost = found ? q.value(1).toDouble() : 0;
+    if (!m.priced)
+        return heldCost > 0 ? 0 : averageCost(db, m.goods, m.sku, m.whse);
+    if (held <= 0 || heldCost <= 0)
+        return m.cost;
+    return (held * heldCost + m.qty * m.cost) / (held + m.qty);
+}
 
 void applyMoves(DemoDb &db, qint64 billId, const QList<Move> &moves)
 {
     for (const Move &m : moves) {
         if (m.qty == 0)
             continue;
-        db.moveStock(m.goods, m.sku, m.whse, batchText(m.batch), m.qty, m.qty > 0 ? m.cost : 0);
+        db.moveStock(m.goods, m.sku, m.whse, batchText(m.batch), m.qty, m.qty > 0 ? costAfterIn(db, m) : 0);
         db.exec(QStringLiteral("INSERT INTO bill_move (bill_id, goods_id, sku_id, whse_id, batch, qty) "
                                "VALUES (?, ?, ?, ?, coalesce(?, ''), ?)"),
                 {billId, m.goods, m.sku, m.whse, m.batch, m.qty});
@@ -619,7 +644,14 @@ Json saveBill(DemoDb &db, const Json &sent, const DemoUser &who, bool isNew)
             if (std::abs(qty) > 99999999)
                 refuse(-1, QStringLiteral("%1 数量输入过大").arg(text(line, "name")));
             const qint64 sku = stockSku(whole(item, "color_id"), whole(item, "size_id"));
-            const double cost = rate == 0 ? 0 : num(item, "cart_price", num(item, "price")) / rate;
+            // Bought goods come in at their price; whatever else a placed bill moves it moves at
+            // the stock's average cost, which the line keeps for the reports.
+            const bool bought = boughtIn(typeId) || (typeId == 11 && flag(line, "expand"));
+            const double price = rate == 0 ? 0 : num(item, "cart_price", num(item, "price")) / rate;
+            const double average = averageCost(db, goodsId, sku, whse);
+            const double cost = bought ? price : typeId == 7 ? average : 0;
+            if (status >= 1 && !bought)
+                item["bill_cost_price"] = average;
             // The parts of the SKU line that move stock: its batches, or the line itself.
             QList<std::pair<QString, double>> parts;
             int batchNo = 0;
@@ -636,8 +668,8 @@ Json saveBill(DemoDb &db, const Json &sent, const DemoUser &who, bool isNew)
                 if (status < 1)
                     break;
                 if (typeId == 7) {
-                    moves.append({goodsId, sku, whse, batch, -baseQty, cost});
-                    moves.append({goodsId, sku, whseEx, batch, baseQty, cost});
+                    moves.append({goodsId, sku, whse, batch, -baseQty, 0});
+                    moves.append({goodsId, sku, whseEx, batch, baseQty, cost, true});
                 } else if (typeId == 10) {
                     // A stock take sets the stock to what was counted.
                     const double onHand =
@@ -652,11 +684,11 @@ Json saveBill(DemoDb &db, const Json &sent, const DemoUser &who, bool isNew)
                                     pending += m.qty;
                             return pending;
                         }();
-                    moves.append({goodsId, sku, whse, batch, baseQty - onHand, cost});
+                    moves.append({goodsId, sku, whse, batch, baseQty - onHand, 0});
                 } else if (typeId == 11) {
-                    moves.append({goodsId, sku, whse, batch, flag(line, "expand") ? baseQty : -baseQty, cost});
+                    moves.append({goodsId, sku, whse, batch, flag(line, "expand") ? baseQty : -baseQty, cost, bought});
                 } else if (const int dir = direction(typeId)) {
-                    moves.append({goodsId, sku, whse, batch, dir * baseQty, cost});
+                    moves.append({goodsId, sku, whse, batch, dir * baseQty, cost, bought});
                 }
             }
             lineRows.append({lineNo, detailNo, goodsId, sku, whse, parts.first().first, qty, num(item, "price"),
@@ -678,13 +710,17 @@ Json saveBill(DemoDb &db, const Json &sent, const DemoUser &who, bool isNew)
                       {"batchs", Json::array()}};
             const double qty = num(line, "qty");
             if (status >= 1) {
+                const double average = averageCost(db, goodsId, 0, whse);
+                const bool bought = boughtIn(typeId);
+                if (!bought)
+                    item["bill_cost_price"] = average;
                 if (typeId == 7) {
                     moves.append({goodsId, 0, whse, QString(), -qty, 0});
-                    moves.append({goodsId, 0, whseEx, QString(), qty, 0});
+                    moves.append({goodsId, 0, whseEx, QString(), qty, average, true});
                 } else if (typeId == 11) {
                     moves.append({goodsId, 0, whse, QString(), flag(line, "expand") ? qty : -qty, 0});
                 } else if (const int dir = direction(typeId)) {
-                    moves.append({goodsId, 0, whse, QString(), dir * qty, num(line, "price")});
+                    moves.append({goodsId, 0, whse, QString(), dir * qty, num(line, "price"), bought});
                 }
             }
             lineRows.append(
@@ -1094,6 +1130,24 @@ Json listRow(DemoDb &db, const Saved &b)
     return row.toJson();
 }
 
+// The group of a bill in the bill list grouped by one of its keys ("bill_date", "tp", "owner",
+// "whse", "account_time"): the key that orders the groups and the group's name.
+std::pair<QString, QString> billGroup(DemoDb &db, const Saved &b, const QString &grouping)
+{
+    const auto named = [](qint64 id, const QString &name) {
+        return std::pair(QStringLiteral("%1").arg(id, 12, 10, QLatin1Char('0')),
+                         name.isEmpty() ? QStringLiteral("无") : name);
+    };
+    if (grouping == u"tp")
+        return named(b.tpId, partnerName(db, b.typeId, b.tpId));
+    if (grouping == u"owner")
+        return named(b.ownerId, DemoParties::staffName(db, b.ownerId));
+    if (grouping == u"whse")
+        return named(b.whseId, recordName(db, QStringLiteral("warehouse"), b.whseId));
+    const QString day = grouping == u"account_time" ? b.accountTime.left(10) : b.date;
+    return {day, day.isEmpty() ? QStringLiteral("无") : day};
+}
+
 double bound(const DemoCall &call, const char *key, double fallback)
 {
     return call.has(key) ? call.real(key) : fallback;
@@ -1388,16 +1442,39 @@ void install(DemoService &service)
     service.route(QStringLiteral("GET"), QStringLiteral("bill/list"), signedIn, [](DemoCall &call) {
         QList<Saved> bills = filteredBills(call.db, call);
         sortBills(bills, call);
+        const QString grouping = call.text("group_key");
+        const bool grouped = !grouping.isEmpty() && grouping != u"none";
+        QHash<QString, qint64> counts;
+        if (grouped) {
+            // Grouped rows come group by group, in the asked direction, each carrying its group's
+            // key, name and bill count.
+            for (const Saved &b : bills)
+                ++counts[billGroup(call.db, b, grouping).first];
+            const bool asc = call.has("asc");
+            std::stable_sort(bills.begin(), bills.end(), [&](const Saved &x, const Saved &y) {
+                const QString a = billGroup(call.db, x, grouping).first, b = billGroup(call.db, y, grouping).first;
+                return asc ? a < b : a > b;
+            });
+        }
         const int size = call.pageSize(20);
         Json rows = Json::array();
-        for (const Saved &b : pageRows(bills, call.page(), size))
-            rows.push_back(listRow(call.db, b));
+        for (const Saved &b : pageRows(bills, call.page(), size)) {
+            Json row = listRow(call.db, b);
+            if (grouped) {
+                const auto [key, name] = billGroup(call.db, b, grouping);
+                row["group_key"] = key.toStdString();
+                row["group_name"] = name.toStdString();
+                row["bill_count"] = counts.value(key);
+            }
+            rows.push_back(std::move(row));
+        }
         return ok(std::move(rows));
     });
     service.route(QStringLiteral("GET"), QStringLiteral("bill/list/sum"), signedIn,
                   [](DemoCall &call) { return ok(listSum(filteredBills(call.db, call))); });
     service.route(QStringLiteral("GET"), QStringLiteral("bill/search_list"), signedIn, [](DemoCall &call) {
-        // Bills whose lines hold the text: goods names and codes, batches, serials, line comments.
+        // Bills whose number or lines hold the text: goods names and codes, batches, serials, line
+        // comments.
         const QString q = call.text("q");
         QList<Json> rows;
         QList<Saved> bills = savedBills(call.db);
@@ -1405,8 +1482,11 @@ void install(DemoService &service)
         for (const Saved &b : bills) {
             if (!DemoRights::seesBill(call.who(), optInt(b.doc, "maker_id").value_or(0), b.ownerId))
                 continue;
-            QString hit;
+            // The bill's own number finds it first.
+            QString hit = !q.isEmpty() && b.code.contains(q, Qt::CaseInsensitive) ? b.code : QString();
             for (const Json &g : list(b.doc, "goods")) {
+                if (!hit.isEmpty())
+                    break;
                 QStringList parts{text(g, "name"), text(g, "code"), text(g, "comment")};
                 for (const Json &item : list(g, "item_list")) {
                     for (const Json &batch : list(item, "batchs"))
@@ -1784,8 +1864,9 @@ void seedBill(DemoDb &db, const QList<SeedGoods> &catalogue, qint64 typeId, std:
                    {"whse_ex_id", whseEx > 0 ? Json(whseEx) : Json()},
                    {"owner_id", DemoParties::staffName(db, 1).isEmpty() ? Json() : Json(1)},
                    {"qty", qty},
-                   {"total", total},
-                   {"cart_total", total},
+                   // A money bill's amount is the money it moved, in every amount the lists show.
+                   {"total", moneyBill ? cash : total},
+                   {"cart_total", moneyBill ? cash : total},
                    {"final_total", moneyBill ? cash : total},
                    {"cash_money", cash},
                    {"discount", 1.0},

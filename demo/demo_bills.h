@@ -91,8 +91,12 @@ double settledOf(DemoDb &db, const Saved &bill, qint64 except = 0);
 
 // A SKU line's quantity in base units (a unit rate of 0 counts as 1).
 double baseQty(const Json &item);
-// The cost of a SKU line per base unit: the one the bill kept, else the stock's of its goods (g).
+// The cost of a SKU line per base unit: the one the bill kept (a placed bill keeps the stock's
+// average cost of when it moved the goods), else the stock's average cost of its goods (g).
 double lineCost(DemoDb &db, const Json &g, const Json &item);
+// The weighted average cost per base unit of the stock of a goods' SKU in a warehouse; without
+// stock there, the goods' average over its SKUs and warehouses, else the goods' own cost price.
+double averageCost(DemoDb &db, qint64 goodsId, qint64 skuId = -1, qint64 whseId = 0);
 // Sorts report rows by the member the query's "asc" or "desc" names (or the member keyOf maps that
 // name to), numbers as numbers.
 void sortRows(QList<Json> &rows, const DemoCall &call, const QMap<QString, QString> &keyOf = {});
@@ -181,6 +185,13 @@ void installGoodsJxcPaths(DemoService &service);
 void installGoodsAnalysisPaths(DemoService &service);
 // Customers with debts past their settlement period, their sums and one customer's overdue bills.
 void installStatementExpirePaths(DemoService &service);
+// How many bills are overdue and of how many customers, by the customers' own settlement days
+// (or the days given), as the overdue statements list them.
+struct OverdueCount
+{
+    qint64 bills = 0, customers = 0;
+};
+OverdueCount overdueCount(DemoDb &db, std::optional<qint64> expireDays = std::nullopt);
 // The phone bill list's batch placing, shipping and merging.
 void installPhoneListPaths(DemoService &service);
 // The serial numbers of one SKU in stock, for the phone goods entry and the goods card's grid.

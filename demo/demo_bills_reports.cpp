@@ -1,5 +1,6 @@
 #include "demo/demo_bills.h"
 #include "demo/demo_parties.h"
+#include "demo/demo_stock_rows.h"
 
 #include "entity/bill/account_detail_total_entity.h"
 #include "entity/bill/bill_detail_total_entity.h"
@@ -147,15 +148,14 @@ QList<CentreRow> centreRows(DemoDb &db, const DemoCall &call)
             CentreRow &row = rows[id];
             const double qty = baseQty(item);
             const double amount = num(item, "cart_total", num(item, "total"));
-            if (role < 0) {
+            // A return takes its goods, amount and cost off the totals: they are net.
+            if (role < 0)
                 row.backTotal += amount;
-                continue;
-            }
-            row.qty += qty;
-            row.dualQty += num(item, "dual_qty");
-            row.round += num(item, "round");
-            row.cartTotal += amount;
-            row.costTotal += qty * lineCost(db, g, item);
+            row.qty += role * qty;
+            row.dualQty += role * num(item, "dual_qty");
+            row.round += role * num(item, "round");
+            row.cartTotal += role * amount;
+            row.costTotal += role * qty * lineCost(db, g, item);
         }
     }
     QList<CentreRow> out;
@@ -177,7 +177,9 @@ Json centreJson(const CentreRow &r)
     j["profit"] = money(profit);
     j["profit_rate"] = r.cartTotal != 0 ? profit / r.cartTotal : 0.0;
     j["back_total"] = money(r.backTotal);
-    j["back_rate"] = r.cartTotal != 0 ? r.backTotal / r.cartTotal : 0.0;
+    // Returns over what was sold before them.
+    const double sold = r.cartTotal + r.backTotal;
+    j["back_rate"] = sold != 0 ? r.backTotal / sold : 0.0;
     return j;
 }
 
@@ -830,14 +832,19 @@ void installReports(DemoService &service)
         if (tpId <= 0)
             refuse(-1, QStringLiteral("参数错误：tp_id"));
         const QList<qint64> types = DemoJson::idsOfText(call.text("type_id_list"), "type_id_list");
+        // The partner as the parties area keeps it, of whichever side: a supplier without bills
+        // is still a supplier.
+        const auto tp = DemoParties::partner(call.db, tpId);
+        if (!tp)
+            refuse(-1, QStringLiteral("往来单位不存在：%1").arg(tpId));
+        const int side = DemoParties::sideOf(*tp);
         AcntTotalData d;
-        int side = -1;
         double debt = 0;
         for (const Saved &b : savedBills(call.db)) {
-            if (b.tpId != tpId || b.status < 1 || partnerSide(b.typeId) < 0 ||
+            const int billSide = partnerSide(b.typeId);
+            if (b.tpId != tpId || b.status < 1 || billSide < 0 || (side >= 0 && billSide != side) ||
                 (!types.isEmpty() && !types.contains(b.typeId)))
                 continue;
-            side = partnerSide(b.typeId);
             const AccountEffect e = accountEffect(b);
             debt += e.debt();
             // Orders count only where they are asked for by type (the import page's orders tab),
@@ -850,14 +857,11 @@ void installReports(DemoService &service)
             if (e.cash != 0) {
                 // Money paid to a supplier goes out: the bill head reads it negative.
                 ++d.acntCount;
-                d.acntTotal += side == 0 ? -e.cash : e.cash;
+                d.acntTotal += billSide == 0 ? -e.cash : e.cash;
             }
         }
-        const auto tp = partnerOf(call.db, side == 0 ? 13 : 14, tpId);
-        if (!tp && side < 0)
-            refuse(-1, QStringLiteral("往来单位不存在：%1").arg(tpId));
         // The partner's own running debt when it keeps one (it includes its opening debt).
-        d.debt = money(tp && tp->contains("debt") ? num(*tp, "debt") : debt + (tp ? openingDebt(*tp) : 0));
+        d.debt = money(tp->contains("debt") ? num(*tp, "debt") : debt + openingDebt(*tp));
         d.billTotal = money(d.billTotal);
         d.acntTotal = money(d.acntTotal);
         return ok(d.toJson());
@@ -1021,18 +1025,13 @@ void installReports(DemoService &service)
                            .scalar(QStringLiteral("SELECT count(*) FROM (SELECT goods_id FROM stock GROUP BY goods_id "
                                                   "HAVING sum(qty) < 0)"))
                            .toLongLong();
-        qint64 arrears = 0;
-        QSet<qint64> partnersOwing;
-        for (const Saved &b : savedBills(call.db)) {
-            if (b.status < 1 || (b.typeId != 4 && b.typeId != 1))
-                continue;
-            if (accountEffect(b).debt() > 0.005) {
-                ++arrears;
-                partnersOwing.insert(b.tpId * 2 + partnerSide(b.typeId));
-            }
-        }
-        d.arrearsCount = arrears;
-        d.arrearsTpCount = partnersOwing.size();
+        // Batches past or near their expiry, as the batch expiry query lists them.
+        d.expireCount = batchExpRows(call.db, 2, 0).size();
+        d.adventCount = batchExpRows(call.db, 3, 0).size();
+        // Overdue: what the overdue statements list, so the warning leads to its bills.
+        const OverdueCount overdue = overdueCount(call.db);
+        d.arrearsCount = overdue.bills;
+        d.arrearsTpCount = overdue.customers;
         return ok(d.toJson());
     });
 }

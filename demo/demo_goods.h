@@ -23,6 +23,9 @@
 
 namespace DemoGoods {
 
+// A goods record's "type": 0 goods, 1 a service (no stock), 2 a combo of other goods.
+constexpr qint64 kComboType = 2;
+
 // The stock table's SKU of a colour and a size (0 and 0: the goods has no SKUs). Colours and
 // sizes share one id space, so the pair is one number.
 inline qint64 skuId(qint64 colorId, qint64 sizeId)

@@ -59,7 +59,7 @@ void installComboPaths(DemoService &service)
         const qint64 status = call.integer("status");
         QList<Json> rows;
         for (const Json &g : call.db.records(kGoods)) {
-            if (intOf(g, "type") != 1 || (byStatus && intOf(g, "status", 1) != status))
+            if (intOf(g, "type") != kComboType || (byStatus && intOf(g, "status", 1) != status))
                 continue;
             if (!q.isEmpty() && !textOf(g, "name").contains(q, Qt::CaseInsensitive) &&
                 !textOf(g, "code").contains(q, Qt::CaseInsensitive))
@@ -70,7 +70,7 @@ void installComboPaths(DemoService &service)
     });
     service.route("GET", "base/goods/combo/detail", in, [](DemoCall &call) {
         const Json combo = goodsOrRefuse(call.db, call.integer("combo_id"));
-        if (intOf(combo, "type") != 1)
+        if (intOf(combo, "type") != kComboType)
             refuse(-1, QStringLiteral("不是组合货品"));
         Json rows = Json::array();
         for (const Json &part : call.db.records(QStringLiteral("combo_part"))) {
@@ -111,10 +111,10 @@ void installComboPaths(DemoService &service)
             refuse(-1, QStringLiteral("套件最多50条明细"));
         Json goods{{"name", b.value("name", Json())},       {"code", b.value("code", Json())},
                    {"comment", b.value("comment", Json())}, {"status", b.value("status", Json(1))},
-                   {"photo", b.value("photo", Json())},     {"type", 1}};
+                   {"photo", b.value("photo", Json())},     {"type", kComboType}};
         if (id > 0) {
             const Json old = goodsOrRefuse(call.db, id);
-            if (intOf(old, "type") != 1)
+            if (intOf(old, "type") != kComboType)
                 refuse(-1, QStringLiteral("不是组合货品"));
             goods["id"] = id;
             goods["unit_id"] = intOf(old, "unit_id");
@@ -125,7 +125,7 @@ void installComboPaths(DemoService &service)
         call.db.exec(QStringLiteral("DELETE FROM record WHERE kind = 'combo_part' AND parent = ?"), {saved});
         for (const Json &line : *detail) {
             const Json part = goodsOrRefuse(call.db, intOf(line, "id"));
-            if (intOf(part, "type") == 1)
+            if (intOf(part, "type") == kComboType)
                 refuse(-1, QStringLiteral("套件的明细不能是套件"));
             const double qty = realOf(line, "qty");
             if (qty <= 0)
@@ -146,7 +146,7 @@ void installComboPaths(DemoService &service)
     });
     service.route("DELETE", "base/goods/combo/list", in, [](DemoCall &call) {
         const Json combo = goodsOrRefuse(call.db, intOf(call.body(), "id"));
-        if (intOf(combo, "type") != 1)
+        if (intOf(combo, "type") != kComboType)
             refuse(-1, QStringLiteral("不是组合货品"));
         call.db.exec(QStringLiteral("DELETE FROM record WHERE kind = 'combo_part' AND parent = ?"),
                      {intOf(combo, "id")});

@@ -249,20 +249,24 @@ DemoAnswer totalsPage(DemoCall &call, const Side &side)
 {
     QSet<qint64> bills;
     const QList<Json> rows = totalRows(call.db, call, side, bills);
-    double qty = 0, dualQty = 0, total = 0, profit = 0;
+    double qty = 0, dualQty = 0, total = 0, profit = 0, cost = 0;
     for (const Json &r : rows) {
         qty += num(r, "qty");
         dualQty += num(r, "dual_qty");
         total += num(r, "total");
         profit += num(r, "profit");
+        cost += num(r, "cost_total");
     }
     Json page = Json::array();
     for (const Json &r : pageRows(rows, call.page(), call.pageSize(50)))
         page.push_back(r);
     Json answer{{"count", bills.size()}, {"ls", std::move(page)}, {"qty", qty}, {"dual_qty", dualQty},
                 {"total", money(total)}};
-    if (side.sales)
+    if (side.sales) {
         answer["profit"] = money(profit);
+        answer["cost_total"] = money(cost);
+        answer["cost_price"] = qty != 0 ? money(cost / qty) : 0.0;
+    }
     return ok(std::move(answer));
 }
 

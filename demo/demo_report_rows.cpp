@@ -2,7 +2,10 @@
 #include "demo/demo_bills.h"
 #include "demo/demo_parties.h"
 
+#include <QSqlQuery>
+
 #include <algorithm>
+#include <optional>
 
 namespace DemoBills {
 
@@ -18,8 +21,34 @@ double lineCost(DemoDb &db, const Json &g, const Json &item)
     const qint64 goodsId = whole(g, "id");
     if (kept != 0 || goodsId <= 0)
         return kept;
-    return db.scalar(QStringLiteral("SELECT coalesce(max(cost), 0) FROM stock WHERE goods_id = ?"), {goodsId})
-        .toDouble();
+    return averageCost(db, goodsId);
+}
+
+double averageCost(DemoDb &db, qint64 goodsId, qint64 skuId, qint64 whseId)
+{
+    const auto average = [&](bool bySku, bool byWhse) -> std::optional<double> {
+        QSqlQuery q =
+            db.exec(QStringLiteral("SELECT sum(qty * cost), sum(qty) FROM stock WHERE goods_id = ? AND "
+                                   "qty > 0 AND cost > 0 AND (? = 0 OR sku_id = ?) AND (? = 0 OR whse_id = ?)"),
+                    {goodsId, bySku ? 1 : 0, skuId, byWhse ? 1 : 0, whseId});
+        if (!q.next() || q.value(1).toDouble() <= 0)
+            return std::nullopt;
+        return q.value(0).toDouble() / q.value(1).toDouble();
+    };
+    if (skuId >= 0 && whseId > 0)
+        if (const auto cost = average(true, true))
+            return *cost;
+    if (const auto cost = average(false, whseId > 0))
+        return *cost;
+    if (const auto cost = average(false, false))
+        return *cost;
+    // Without stock at hand, the last cost the stock had, else the goods' own.
+    const double last =
+        db.scalar(QStringLiteral("SELECT coalesce(max(cost), 0) FROM stock WHERE goods_id = ?"), {goodsId}).toDouble();
+    if (last > 0)
+        return last;
+    const auto goods = db.record(QStringLiteral("goods"), goodsId);
+    return goods ? num(*goods, "cost_price") : 0.0;
 }
 
 void sortRows(QList<Json> &rows, const DemoCall &call, const QMap<QString, QString> &keyOf)

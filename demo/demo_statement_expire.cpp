@@ -39,8 +39,9 @@ struct Overdue
     AccountEffect effect;
 };
 
-// The customer's overdue bills, oldest first.
-QList<Overdue> overdueBills(const QList<Saved> &bills, qint64 tpId, std::optional<qint64> period)
+// The customer's overdue bills, oldest first. A bill is paid by the money paid with it and by
+// what later receipts wrote off of it.
+QList<Overdue> overdueBills(DemoDb &db, const QList<Saved> &bills, qint64 tpId, std::optional<qint64> period)
 {
     QList<Overdue> out;
     if (!period)
@@ -49,7 +50,10 @@ QList<Overdue> overdueBills(const QList<Saved> &bills, qint64 tpId, std::optiona
     for (const Saved &b : bills) {
         if (b.tpId != tpId || partnerSide(b.typeId) != kCustomers || b.date >= due)
             continue;
-        const AccountEffect e = accountEffect(b);
+        AccountEffect e = accountEffect(b);
+        if (e.total <= kCent)
+            continue;
+        e.cash = settledOf(db, b);
         if (e.total - e.cash > kCent)
             out << Overdue{b, e};
     }
@@ -75,7 +79,7 @@ QList<Json> expireRows(DemoDb &db, const DemoCall &call)
         if (!partnerMatches(tp, q))
             continue;
         const qint64 id = whole(tp, "id");
-        const QList<Overdue> overdue = overdueBills(bills, id, periodOf(call, tp));
+        const QList<Overdue> overdue = overdueBills(db, bills, id, periodOf(call, tp));
         if (overdue.isEmpty())
             continue;
         double total = 0, expense = 0, cash = 0;
@@ -120,7 +124,7 @@ QList<Json> expireBillRows(DemoDb &db, const DemoCall &call)
     if (!tp || DemoParties::sideOf(*tp) != kCustomers)
         refuse(-1, QStringLiteral("客户不存在"));
     QList<Json> rows;
-    for (const Overdue &o : overdueBills(placedBills(db), tpId, periodOf(call, *tp))) {
+    for (const Overdue &o : overdueBills(db, placedBills(db), tpId, periodOf(call, *tp))) {
         rows << Json{{"id", tpId},
                      {"name", text(*tp, "name").toStdString()},
                      {"bill_id", o.bill.id},
@@ -137,6 +141,20 @@ QList<Json> expireBillRows(DemoDb &db, const DemoCall &call)
 }
 
 } // namespace
+
+OverdueCount overdueCount(DemoDb &db, std::optional<qint64> expireDays)
+{
+    const QList<Saved> bills = placedBills(db);
+    OverdueCount count;
+    for (const Json &tp : DemoParties::partnersOf(db, kCustomers)) {
+        const qint64 days = whole(tp, "settle_days");
+        const std::optional<qint64> period = expireDays ? expireDays : days > 0 ? std::optional(days) : std::nullopt;
+        const qint64 overdue = overdueBills(db, bills, whole(tp, "id"), period).size();
+        count.bills += overdue;
+        count.customers += overdue > 0;
+    }
+    return count;
+}
 
 void installStatementExpirePaths(DemoService &service)
 {

@@ -1,6 +1,7 @@
 #include "demo/demo_bills.h"
 
 #include "demo/demo_db.h"
+#include "demo/demo_stock_rows.h"
 
 #include <QMap>
 #include <QSet>
@@ -109,6 +110,7 @@ void installStockInfoPaths(DemoService &service)
             if (goods.contains(limit) && goods.at(limit).is_number())
                 info[limit] = whole(goods, limit);
         // Per warehouse, per SKU, its batches.
+        const auto batchDates = savedBatchDates(call.db);
         QMap<qint64, QMap<qint64, QList<StockCell>>> byWhse;
         for (const StockCell &c : stockCells(call.db, goodsId))
             byWhse[c.whse][c.sku].append(c);
@@ -126,20 +128,27 @@ void installStockInfoPaths(DemoService &service)
                 for (const StockCell &c : *s) {
                     qty += c.qty;
                     total += c.qty * c.cost;
-                    if (!c.batch.isEmpty())
-                        batches.push_back({{"code", c.batch.toStdString()},
-                                           {"qty", c.qty},
-                                           {"price", money(c.cost)},
-                                           {"total", money(c.qty * c.cost)}});
+                    if (c.batch.isEmpty())
+                        continue;
+                    Json batch{{"code", c.batch.toStdString()},
+                               {"qty", c.qty},
+                               {"price", money(c.cost)},
+                               {"total", money(c.qty * c.cost)}};
+                    const BatchDates dates = batchDatesOf(batchDates, goods, c.batch);
+                    if (!dates.prod.isEmpty())
+                        batch["prod_date"] = dates.prod.toStdString();
+                    if (!dates.exp.isEmpty())
+                        batch["exp_date"] = dates.exp.toStdString();
+                    batches.push_back(std::move(batch));
                 }
                 details.push_back({{"id", ++detailId},
                                    {"goods_id", goodsId},
                                    {"whse_id", w.key()},
                                    {"spec_id", specId},
                                    {"color_id", color},
-                                   {"color_name", recordName(call.db, QStringLiteral("attr"), color).toStdString()},
+                                   {"color_name", recordName(call.db, QStringLiteral("sku"), color).toStdString()},
                                    {"size_id", size},
-                                   {"size_name", recordName(call.db, QStringLiteral("attr"), size).toStdString()},
+                                   {"size_name", recordName(call.db, QStringLiteral("sku"), size).toStdString()},
                                    {"unit_name", text(goods, "unit_name").toStdString()},
                                    {"qty", qty},
                                    {"order_qty", 0},

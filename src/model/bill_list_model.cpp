@@ -1,11 +1,12 @@
 #include "model/bill_list_model.h"
 
+#include "model/bill/bills_changed.h"
 #include "model/firm.h"
+#include "model/model_support.h"
 #include "network/api_request.h"
 #include "network/server_area.h"
 #include "platform/wechat.h"
 #include "services/image_utils.h"
-#include "model/model_support.h"
 #include "util/prefs.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
@@ -386,6 +387,7 @@ QCoro::Task<bool> BillListModel::deleteBill(qint64 id)
         co_await apiRequest<Json>(Method::DELETE, QStringLiteral("bill/info"), Json::object(), std::move(body));
     if (!answer.ok)
         co_return false;
+    publishBillsChanged();
     uiToast(tt(QStringLiteral("单据删除成功！")));
     co_return true;
 }

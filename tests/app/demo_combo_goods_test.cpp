@@ -90,7 +90,7 @@ TEST_F(DemoComboGoodsTest, ACombosIsAddedThroughTheSelectorAndDeleted)
     ASSERT_NE(select, nullptr);
     // The list holds the combos too (the service refuses one as a member): the first other goods.
     int at = 0;
-    while (at < select->listData.size() && select->listData.at(at).type == 1)
+    while (at < select->listData.size() && select->listData.at(at).type == 2)
         ++at;
     ASSERT_LT(at, select->listData.size());
     const GoodsListData first = select->listData.at(at);

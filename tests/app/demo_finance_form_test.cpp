@@ -67,15 +67,24 @@ TEST_F(DemoFinanceFormTest, TheStatementsSplitTheBookedSubjectsAndALineOpensItsL
     for (const QString &code : codes(balance->rightCtrl()))
         EXPECT_TRUE(code.trimmed().startsWith(u'2')) << code.toStdString();
 
-    // Cash stands at what the seeded bills moved on it, as the balances booked it.
+    // Cash stands at its opening amount and what the seeded bills moved on it, as the money
+    // accounts hold it.
     const double moved =
         db().scalar(QStringLiteral("SELECT coalesce(sum(amount), 0) FROM bill_money WHERE code = '1001'")).toDouble();
+    const double held =
+        db().scalar(QStringLiteral("SELECT coalesce(sum(total), 0) FROM subject_balance WHERE code = '1001'"))
+            .toDouble();
+    const double opening =
+        db().scalar(QStringLiteral("SELECT coalesce(sum(ini_total), 0) FROM subject_balance WHERE code = '1001'"))
+            .toDouble();
+    ASSERT_GT(opening, 0);
+    EXPECT_NEAR(held, opening + moved, 0.005);
     const qint64 moves = db().scalar(QStringLiteral("SELECT count(*) FROM bill_money WHERE code = '1001'")).toLongLong();
     ASSERT_GT(moves, 2);
     const int cash = rowOfCode(balance->leftCtrl(), QStringLiteral("1001"));
     ASSERT_GE(cash, 0);
     const DataRowPtr cashRow = balance->leftCtrl().rows()[size_t(cash)];
-    EXPECT_NEAR(gridRowValue(cashRow, QStringLiteral("total")).toDouble(), moved, 0.005);
+    EXPECT_NEAR(gridRowValue(cashRow, QStringLiteral("total")).toDouble(), held, 0.005);
     EXPECT_EQ(gridRowText(cashRow, QStringLiteral("subject_name")), QStringLiteral("现金"));
     const FinanceModel &model = balance->financeModel();
     EXPECT_NEAR(model.equity(), model.assetTotal() - model.liabilityTotal(), 0.005);

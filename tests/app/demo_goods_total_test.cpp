@@ -101,13 +101,19 @@ TEST_F(DemoGoodsTotalTest, PurchaseAndSalesTotalsPerGoodsOpenTheDetail)
     EXPECT_FALSE(sales->purchase());
     const QHash<qint64, Net> sold = netPerGoods(4, 5);
     expectRows(sales, sold);
-    double profit = 0;
+    double profit = 0, cost = 0, qty = 0;
     for (const DataRowPtr &row : sales->gridCtrl().rows()) {
         profit += cellNumber(row, "profit");
+        cost += cellNumber(row, "cost_total");
+        qty += cellNumber(row, "qty");
         EXPECT_NEAR(cellNumber(row, "profit"), cellNumber(row, "total") - cellNumber(row, "cost_total"), 0.011);
     }
     EXPECT_GT(profit, 0) << "the demo sells above cost";
     EXPECT_NEAR(footer(sales->gridCtrl(), "profit"), profit, 0.011);
+    // The footer (and so the spreadsheet's 合计 row) carries the cost figures of the whole query.
+    EXPECT_GT(cost, 0);
+    EXPECT_NEAR(footer(sales->gridCtrl(), "cost_total"), cost, 0.011);
+    EXPECT_NEAR(footer(sales->gridCtrl(), "cost_price"), cost / qty, 0.011);
 
     // "明细": the SKU lines of the same bills, one line per goods in the demo.
     const size_t rowCount = sales->gridCtrl().rows().size();

@@ -296,13 +296,15 @@ TEST_F(DemoBillsTest, ListTotalsAndBillCentreTotalsAgreeWithTheSavedBills)
     EXPECT_EQ(sums.value("qty", 0.0), 5);
     EXPECT_EQ(sums.value("final_total", 0.0), 56);
 
+    // The sales totals are net: the return takes its goods and amount off.
     BillTotalModel centre;
     const Json centreSums = QCoro::waitFor(centre.billTotalSum(4));
-    EXPECT_EQ(centreSums.value("qty", 0.0), 5);
-    EXPECT_EQ(centreSums.value("cart_total", 0.0), 56);
+    EXPECT_EQ(centreSums.value("qty", 0.0), 5 - 1);
+    EXPECT_EQ(centreSums.value("cart_total", 0.0), 56 - 10);
     EXPECT_EQ(centreSums.value("back_total", 0.0), 10);
     const QList<Json> byBill = QCoro::waitFor(centre.billTotal(true, QStringLiteral("cart_total"), {8}, 1, 50, 4));
     ASSERT_EQ(byBill.size(), 3); // the two sales and the return's own row
+    EXPECT_EQ(byBill[0].value("cart_total", 0.0), -10);
     EXPECT_EQ(byBill[1].value("cart_total", 0.0), 20);
     EXPECT_EQ(byBill[2].value("cart_total", 0.0), 36);
 
@@ -522,23 +524,30 @@ TEST_F(DemoBillsTest, ReceiptWritingOffASaleSettlesItUntilTheReceiptGoes)
 TEST_F(DemoBillsTest, HomeTotalsAndWarningsComeFromThePlacedBillsAndTheStock)
 {
     const DemoUser admin{1, 1, QString(), QStringLiteral("管理员"), true, Json::object()};
+    // The customer's bills fall due after 30 days.
+    Json customer = *db->record(QStringLiteral("tp"), kCustomer);
+    customer["settle_days"] = 30;
+    db->putRecord(QStringLiteral("tp"), customer, "name", "tel");
     const auto put = [&](qint64 type, qint64 status, int daysAgo, double qty, double price, double cash) {
         Json item{{"qty", qty}, {"price", price}, {"cart_price", price}, {"cart_total", qty * price}, {"unit_rate", 1}};
         Json line{{"id", kScrew}, {"whse_id", kWhse}, {"item_list", Json::array({item})}};
-        DemoBills::saveBill(*db,
-                            Json{{"type_id", type},
-                                 {"status", status},
-                                 {"tp_id", type == 1 ? kSupplier : kCustomer},
-                                 {"date", QDate::currentDate().addDays(-daysAgo).toString(Qt::ISODate).toStdString()},
-                                 {"final_total", qty * price},
-                                 {"cash_money", cash},
-                                 {"goods", Json::array({line})}},
-                            admin, true);
+        return DemoBills::saveBill(
+            *db,
+            Json{{"type_id", type},
+                 {"status", status},
+                 {"tp_id", type == 1 ? kSupplier : kCustomer},
+                 {"date", QDate::currentDate().addDays(-daysAgo).toString(Qt::ISODate).toStdString()},
+                 {"final_total", qty * price},
+                 {"cash_money", cash},
+                 {"goods", Json::array({line})}},
+            admin, true);
     };
-    put(4, 1, 0, 2, 10, 5);  // today, 15 owed
+    put(4, 1, 0, 2, 10, 5);  // today, 15 owed but not yet due
     put(4, 1, 1, 3, 10, 30); // yesterday, paid
     put(4, 0, 0, 5, 10, 0);  // a draft counts nowhere
-    put(1, 1, 0, 4, 5, 0);   // bought today at 5, owed
+    // Forty days ago, 10 owed: overdue.
+    const qint64 overdue = DemoBills::whole(put(4, 1, 40, 1, 10, 0), "id");
+    put(1, 1, 0, 4, 5, 0); // bought today at 5, owed to the supplier
 
     const auto total = QCoro::waitFor(HomeModel::desktopTotal());
     ASSERT_TRUE(total);
@@ -547,13 +556,28 @@ TEST_F(DemoBillsTest, HomeTotalsAndWarningsComeFromThePlacedBillsAndTheStock)
     EXPECT_EQ(total->sevenSaleTotal, 50);
     EXPECT_EQ(total->todayPurTotal, 20);
     EXPECT_EQ(total->receiptTotal, 5);
-    EXPECT_EQ(total->stockQty, 10 - 2 - 3 + 4);
-    EXPECT_EQ(total->stockTotal, 9 * 5);
+    EXPECT_EQ(total->stockQty, 10 - 2 - 3 - 1 + 4);
+    EXPECT_EQ(total->stockTotal, 8 * 5);
 
-    const auto warn = QCoro::waitFor(HomeModel::desktopWarn());
-    ASSERT_TRUE(warn);
-    EXPECT_EQ(warn->arrearsCount, 2);
-    EXPECT_EQ(warn->arrearsTpCount, 2);
+    // Overdue are the customers' bills past their settlement days, as the overdue statements
+    // list them; a receipt that writes the bill off takes it off.
+    using Counts = std::pair<qint64, qint64>;
+    const auto overdueCounts = [] {
+        const auto warn = QCoro::waitFor(HomeModel::desktopWarn());
+        EXPECT_TRUE(warn);
+        return warn ? Counts(warn->arrearsCount, warn->arrearsTpCount) : Counts(-1, -1);
+    };
+    EXPECT_EQ(overdueCounts(), Counts(1, 1));
+    DemoBills::saveBill(*db,
+                        Json{{"type_id", 14},
+                             {"status", 1},
+                             {"tp_id", kCustomer},
+                             {"cash_money", 10},
+                             {"final_total", 10},
+                             {"subject", Json::array({Json{{"code", "1001"}, {"name", "现金"}, {"money", 10}}})},
+                             {"write_off_list", Json::array({Json{{"id", overdue}, {"money", 10}}})}},
+                        admin, true);
+    EXPECT_EQ(overdueCounts(), Counts(0, 0));
 }
 
 TEST_F(DemoBillsTest, StockOfAGoodsIsShownPerWarehouseAndPerSku)

@@ -99,9 +99,20 @@ TEST_F(DemoGoodsClassTest, AClassIsDeletedWithItsChildrenUnlessGoodsAreBelowIt)
     EXPECT_FALSE(names(QCoro::waitFor(GoodsClassModel::loadItemList(0))).contains(QStringLiteral("办公")));
 }
 
-// Type 1 lists the service goods only, stopped ones too; type 0 none of them.
+// Type 1 lists the service goods only, stopped ones too, and no combo (type 2); type 0 none of
+// them.
 TEST_F(DemoGoodsClassTest, TheTypeKeepsServiceGoodsApartFromOrdinaryGoods)
 {
+    for (const char *name : {"上门安装", "维修服务"})
+        DemoGoods::saveGoods(*db,
+                             Json{{"name", name},
+                                  {"code", std::string("S-") + name},
+                                  {"unit_id", 1},
+                                  {"class_id", 1},
+                                  {"price", 50},
+                                  {"status", 1},
+                                  {"type", 1}},
+                             true);
     GoodsListModel model;
     GoodsPageOptions service;
     service.type = 1;

@@ -542,7 +542,7 @@ TEST_F(DemoGoodsTest, EveryGoodsIsSeededWithStockOfEachSkuInTheTwoWarehousesInUs
     };
     const QList<Case> cases{
         {"G001", 1, false, false, 0}, {"G002", 2, false, false, 0}, {"G003", 9, false, false, 0},
-        {"G011", 1, true, false, 0},  {"G016", 1, false, true, 0},  {"G059", 1, false, false, 1},
+        {"G011", 1, true, false, 0},  {"G016", 1, false, true, 0},  {"G059", 1, false, false, 2},
     };
     for (const Case &c : cases) {
         const qint64 id = db->scalar(QStringLiteral("SELECT id FROM record WHERE kind = 'goods' AND code = ?"),
@@ -559,7 +559,8 @@ TEST_F(DemoGoodsTest, EveryGoodsIsSeededWithStockOfEachSkuInTheTwoWarehousesInUs
                        {id})
                 .toLongLong();
         // A combo's stock is its parts'.
-        EXPECT_EQ(rows, c.type == 1 ? 0 : c.skus * 2) << c.code; // the spare warehouse 3 starts empty
+        EXPECT_EQ(rows, c.type == DemoGoods::kComboType ? 0 : c.skus * 2)
+            << c.code; // the spare warehouse 3 starts empty
         if (c.batch)
             EXPECT_GT(db->scalar(QStringLiteral("SELECT count(DISTINCT batch) FROM stock WHERE goods_id = ?"), {id})
                           .toLongLong(),

@@ -2,6 +2,7 @@
 
 #include "model/bill/bill_edit.h"
 #include "model/bill/bill_subject.h"
+#include "model/bill/bills_changed.h"
 #include "model/bill/cart_goods.h"
 #include "model/bill/goods_batch.h"
 #include "model/bill/goods_sku.h"
@@ -420,6 +421,7 @@ QCoro::Task<bool> BM::saveBill(qint64 targetStatus, std::optional<QString> acNam
             closeProgress();
             uiDismissToasts();
             applySaveResult(targetStatus, sent.data.value_or(Json::object()));
+            publishBillsChanged();
             result = true;
             break;
         }

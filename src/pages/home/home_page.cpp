@@ -1,5 +1,6 @@
 #include "pages/home/home_page.h"
 
+#include "model/bill/bills_changed.h"
 #include "model/common_model.h"
 #include "model/firm.h"
 #include "model/login_rules.h"
@@ -236,6 +237,9 @@ QWidget *HomePage::title()
 
 QCoro::Task<void> HomePage::initData()
 {
+    // A bill saved or deleted anywhere changes what the blocks show: they load again where they
+    // stand.
+    StateNotify::inst().listen(billsChangedEvent(), this, [this](const QVariant &) { loadBlockStates(m_blocks); });
     co_await loadHomeBlock();
 }
 

@@ -1,5 +1,6 @@
 #include "pages/home/home_report_page.h"
 
+#include "model/bill/bills_changed.h"
 #include "model/firm.h"
 #include "model/home_model.h"
 #include "pages/report/finance/finance_cash_page.h"
@@ -222,9 +223,16 @@ QCoro::Task<void> HomeReportPage::initData()
 {
     ThemeEnv::setStatusBarColor(true, pageColor());
     AppRouteObserver::routeObserver().subscribe(this, this);
+    // A bill saved or deleted anywhere changes today's figures and the warnings.
+    StateNotify::inst().listen(billsChangedEvent(), this, [this](const QVariant &) { refresh(); });
+    refresh();
+    co_return;
+}
+
+void HomeReportPage::refresh()
+{
     loadDesktopTotal(); // neither is awaited: each answer redraws its own part
     loadDesktopWarn();
-    co_return;
 }
 
 QCoro::Task<void> HomeReportPage::loadDesktopTotal()
@@ -304,6 +312,11 @@ void HomeReportPage::buildFrame(bool again)
     column->addStretch(1);
     auto *scroll = new MousePanScrollView(content);
     scroll->setObjectName(QStringLiteral("reportScroll"));
+    // A pull far enough down past the top reads the figures again.
+    connect(scroll, &MousePanScroll::pulledPastStart, this, [this](qreal distance) {
+        if (distance >= currentTheme().page.pullThreshold)
+            refresh();
+    });
     // The band and fade show through the scrolled content.
     content->setAutoFillBackground(false);
     bodyLayout->addWidget(scroll);

@@ -16,7 +16,8 @@ class QVBoxLayout;
 
 // The statistics tab of the phone home: today's figures for an administrator, the stock, shelf
 // life and overdue receivable warnings and five groups of report shortcuts. Both summaries are
-// read once, at the first show; the page colours the status bar while it is the one shown.
+// read at the first show, again on a pull past the top and whenever a bill was saved or deleted;
+// the page colours the status bar while it is the one shown.
 class HomeReportPage : public ScreenState, public RouteAware
 {
     Q_OBJECT
@@ -46,6 +47,9 @@ public:
     static QString stockCountsText(const DesktopWarnData &d);
     static QString shelfLifeCountsText(const DesktopWarnData &d);
     static QString arrearsCountsText(const DesktopWarnData &d);
+
+    // Reads both summaries again; each redraws its part when it is in.
+    void refresh();
 
     void didPushNext() override;
     void didPopNext() override;
