@@ -120,7 +120,7 @@ QCoro::Task<void> DesktopPrintButton::printWithDialog()
     std::optional<QByteArray> bytes = co_await build();
     if (!bytes)
         co_return;
-    co_await PrintService::instance().printWithDialog(jobOf(std::move(*bytes)), QPointer<QObject>(this));
+    (void)co_await PrintService::instance().printWithDialog(jobOf(std::move(*bytes)), QPointer<QObject>(this));
 }
 
 QCoro::Task<void> DesktopPrintButton::savePdf()

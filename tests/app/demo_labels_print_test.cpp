@@ -106,7 +106,7 @@ TEST_F(DemoLabelsPrintTest, AGoodsLabelChosenFromTheListPrintsOnTheLabelPrinter)
 
     clickThroughWindow(form->printButton());
     const qsizetype documents = 1 + 2 * labels;
-    QTest::qWaitFor([&] { return printer.spooled().size() >= documents; }, 30000);
+    (void)QTest::qWaitFor([&] { return printer.spooled().size() >= documents; }, 30000);
     const QList<QByteArray> spooled = printer.spooled();
     ASSERT_EQ(spooled.size(), documents);
     EXPECT_EQ(spooled[0], tscHeader(40, 30, 2));

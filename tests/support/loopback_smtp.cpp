@@ -33,7 +33,7 @@ LoopbackSmtp::LoopbackSmtp(QString user, QString password)
                                d + QStringLiteral("/server.key"), QStringLiteral("--port-file"),
                                d + QStringLiteral("/port"), QStringLiteral("--out-dir"), d + QStringLiteral("/out"),
                                QStringLiteral("--user"), user, QStringLiteral("--password"), password});
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] { return QFile::exists(d + QStringLiteral("/port")) || m_server->state() == QProcess::NotRunning; }, 15000);
     QFile f(d + QStringLiteral("/port"));
     if (f.open(QIODevice::ReadOnly))

@@ -137,7 +137,7 @@ QCoro::Task<void> LinesBillForm::importLines(QList<BillImportData> records)
     if (!alive)
         co_return;
     bm().refreshTotal();
-    co_await gridCtrl().buildGridData();
+    (void)co_await gridCtrl().buildGridData();
     if (!alive)
         co_return;
     footerProvider().refresh();

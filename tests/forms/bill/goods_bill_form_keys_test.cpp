@@ -649,7 +649,7 @@ TEST_F(GoodsBillKeysTest, GiftAndExchangeInItemsFollowTheRowsState)
         EXPECT_EVENTUALLY(form->gridCtrl().menuSheet.panel() != nullptr);
         EXPECT_EQ(menuTexts(form->gridCtrl()), c.items);
         if (c.state == 0 && c.type == 4) {
-            QTest::qWaitFor([form] { return !form->gridCtrl().menuSheet.growAnimation(); }, 2000);
+            (void)QTest::qWaitFor([form] { return !form->gridCtrl().menuSheet.growAnimation(); }, 2000);
             shot(m_window.get(), QStringLiteral("goods_bill_row_menu"));
         }
         form->gridCtrl().menuSheet.close();

@@ -77,7 +77,7 @@ protected:
         const QByteArray dir = qgetenv("ERP_SHOT_DIR");
         if (dir.isEmpty() || !QDir().mkpath(QString::fromUtf8(dir)))
             return;
-        QTest::qWaitFor([] { return !DialogRoute::openRoutes().last()->graphicsEffect(); }, 2000);
+        (void)QTest::qWaitFor([] { return !DialogRoute::openRoutes().last()->graphicsEffect(); }, 2000);
         m_root->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
     }
     // Chinese text arrives as an input method commits it.

@@ -168,7 +168,7 @@ TEST_F(SelectPriceLevel, AddingAndRenamingGoThroughTheLevelDialogAndTheServer)
 
     // A cancelled name dialog saves nothing and adds no tile.
     click(named("sheetAddTile"));
-    QTest::qWaitFor([&] { return events.size() == 1; }, 2000);
+    (void)QTest::qWaitFor([&] { return events.size() == 1; }, 2000);
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_EQ(tileNames().size(), 2);
 

@@ -34,7 +34,7 @@ protected:
     // The dialog as it stands once it has faded in.
     void shotShown(const QString &name)
     {
-        QTest::qWaitFor([this] { return !topRoute() || !topRoute()->graphicsEffect(); }, 2000);
+        (void)QTest::qWaitFor([this] { return !topRoute() || !topRoute()->graphicsEffect(); }, 2000);
         shot(name);
     }
     int m_updates = 0;

@@ -75,7 +75,7 @@ TEST_F(FormGridMenuTest, EntriesFollowTheModeAndTheFilterRowAndEndWithTheFormsOw
         EXPECT_GT(own->mapTo(panel, QPoint()).y(), divider->mapTo(panel, QPoint()).y());
         EXPECT_GT(divider->mapTo(panel, QPoint()).y(), entries().last()->mapTo(panel, QPoint()).y());
         if (c.mode == DataGridMode::Normal) {
-            QTest::qWaitFor([this] { return !controller().menuSheet.growAnimation(); }, 2000);
+            (void)QTest::qWaitFor([this] { return !controller().menuSheet.growAnimation(); }, 2000);
             saveShot(*window, "form_grid_menu");
         }
         controller().menuSheet.close();

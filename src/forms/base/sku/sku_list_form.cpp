@@ -98,7 +98,7 @@ QCoro::Task<void> SkuListForm::addGroup()
     const QVariant saved = co_await FormRoutes::inst().to<SkuInfoPage>(std::move(args));
     if (!alive || !saved.toBool())
         co_return;
-    co_await m_gridCtrl->buildGridData(true);
+    (void)co_await m_gridCtrl->buildGridData(true);
 }
 
 QCoro::Task<void> SkuListForm::openGroup(DataRowPtr row)
@@ -118,7 +118,7 @@ QCoro::Task<void> SkuListForm::openGroup(DataRowPtr row)
         co_await FormRoutes::inst().to<SkuInfoPage>(std::move(args), ToOptions{.height = kEditorHeight});
     if (!alive || !saved.toBool())
         co_return;
-    co_await m_gridCtrl->buildGridData(true);
+    (void)co_await m_gridCtrl->buildGridData(true);
 }
 
 QCoro::Task<void> SkuListForm::deleteGroup(DataRowPtr row)
@@ -135,7 +135,7 @@ QCoro::Task<void> SkuListForm::deleteGroup(DataRowPtr row)
     co_await SkuModel::deleteSkuGroup(m_args.typeId, *groupId);
     if (!alive)
         co_return;
-    co_await m_gridCtrl->buildGridData(true);
+    (void)co_await m_gridCtrl->buildGridData(true);
 }
 
 QCoro::Task<void> SkuListForm::renameType()

@@ -687,10 +687,10 @@ QCoro::Task<void> StockQueryInfoForm::loadTotals()
 QCoro::Task<void> StockQueryInfoForm::reloadBoth()
 {
     const Alive alive = m_life.watch();
-    co_await m_historyCtrl->buildGridData(true);
+    (void)co_await m_historyCtrl->buildGridData(true);
     if (!alive)
         co_return;
-    co_await m_stockCtrl->buildGridData(true);
+    (void)co_await m_stockCtrl->buildGridData(true);
 }
 
 void StockQueryInfoForm::clearSelection()

@@ -197,7 +197,7 @@ TEST_F(OwnerListFormTest, SearchAndEditorAnswersReloadFromTheFirstPage)
     waitRows(form, 40);
 
     // The next page keeps the search.
-    QCoro::waitFor(form->gridCtrl().buildGridData(false));
+    (void)QCoro::waitFor(form->gridCtrl().buildGridData(false));
     waitRows(form, 41);
     EXPECT_EQ(items(sent("GET").last()),
               (QStringList{QStringLiteral("page=2"), QStringLiteral("page_size=40"), QStringLiteral("q=店")}));

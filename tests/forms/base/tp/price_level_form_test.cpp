@@ -96,7 +96,7 @@ TEST_F(PriceLevelFormTest, RowsAreTheFirmsLevelsEachOnce)
     form->gridCtrl().buildGridData(true);
     waitRows(form, 120);
     // Scrolling to the end asks the next page, which adds nothing.
-    QCoro::waitFor(form->gridCtrl().buildGridData(false));
+    (void)QCoro::waitFor(form->gridCtrl().buildGridData(false));
     waitRows(form, 120);
     QSet<QString> names;
     for (int i = 0; i < 120; ++i)
