@@ -378,17 +378,14 @@ QCoro::Task<HttpOutcome> HttpUtils::sendOnce(QNetworkRequest request, QByteArray
     } else if (body) {
         out.body = std::move(*body);
     }
-    std::unique_ptr<WriteExchange, ExchangeDeleter> exchange(
-        new WriteExchange(std::move(out), {limits.connectMs, limits.receiveMs}, this));
+    std::unique_ptr<WriteExchange, ExchangeDeleter> exchange(new WriteExchange(std::move(out), limits, this));
     // Dropped with the exchange: a cancel after its end reaches nothing.
     if (cancel)
         QObject::connect(cancel.data(), &CancelToken::cancelled, exchange.get(), &WriteExchange::cancel);
     exchange->start();
     if (!exchange->isDone())
         co_await qCoro(exchange.get(), &WriteExchange::finished);
-    if (const auto *answer = std::get_if<WriteExchange::Answer>(&exchange->outcome()))
-        co_return HttpAnswer{answer->status, answer->body};
-    co_return std::get<HttpFailure>(exchange->outcome());
+    co_return exchange->outcome();
 }
 
 QCoro::Task<HttpOutcome> HttpUtils::request(Method method, QString path, Json query, std::optional<Json> body,

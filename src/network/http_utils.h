@@ -3,6 +3,7 @@
 #include "network/base_entity.h"
 #include "network/method.h"
 #include "network/net_error.h"
+#include "network/transfer.h"
 #include "util/json.h"
 #include "util/ui_seam.h"
 
@@ -47,21 +48,6 @@ struct FormPart
     QString fileName;    // when set, the part is sent as a file with this name
     QString contentType; // empty: none given
 };
-
-// Connect and receive time-outs of one transfer; none means wait without limit.
-struct TransferLimits
-{
-    std::optional<int> connectMs;
-    std::optional<int> receiveMs;
-};
-
-// What came back: an answer with any HTTP status, or a transport failure.
-struct HttpAnswer
-{
-    int status = 0;
-    QByteArray body;
-};
-using HttpOutcome = std::variant<HttpAnswer, HttpFailure>;
 
 // The one client of the cloud API. It signs and authorises every request, renews the access
 // token once on HTTP 401, reads answers into the envelope and turns transport failures into

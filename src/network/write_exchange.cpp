@@ -50,7 +50,7 @@ bool isHeaderNamed(const QByteArray &name, const char *wanted)
 
 } // namespace
 
-WriteExchange::WriteExchange(Request request, Limits limits, QObject *parent)
+WriteExchange::WriteExchange(Request request, TransferLimits limits, QObject *parent)
     : QObject(parent), m_request(std::move(request)), m_limits(limits)
 {
     m_connectTimer.setSingleShot(true);
@@ -184,13 +184,7 @@ bool WriteExchange::parse()
                 m_buffer.clear();
                 return true;
             }
-            {
-                const qsizetype take = qsizetype(std::min<qint64>(m_remaining, m_buffer.size()));
-                m_answerBody += m_buffer.left(take);
-                m_buffer.remove(0, take);
-                m_remaining -= take;
-            }
-            if (m_remaining > 0)
+            if (!takeBody())
                 return true;
             answerComplete();
             return false;
@@ -212,16 +206,11 @@ bool WriteExchange::parse()
             m_phase = n == 0 ? Phase::Trailer : Phase::ChunkData;
             break;
         }
-        case Phase::ChunkData: {
-            const qsizetype take = qsizetype(std::min<qint64>(m_remaining, m_buffer.size()));
-            m_answerBody += m_buffer.left(take);
-            m_buffer.remove(0, take);
-            m_remaining -= take;
-            if (m_remaining > 0)
+        case Phase::ChunkData:
+            if (!takeBody())
                 return true;
             m_phase = Phase::ChunkEnd;
             break;
-        }
         case Phase::ChunkEnd:
             if (m_buffer.size() < 2)
                 return true;
@@ -246,6 +235,15 @@ bool WriteExchange::parse()
         }
         }
     }
+}
+
+bool WriteExchange::takeBody()
+{
+    const qsizetype take = qsizetype(std::min<qint64>(m_remaining, m_buffer.size()));
+    m_answerBody += m_buffer.left(take);
+    m_buffer.remove(0, take);
+    m_remaining -= take;
+    return m_remaining == 0;
 }
 
 bool WriteExchange::parseHead(qsizetype end)
@@ -312,7 +310,7 @@ void WriteExchange::answerComplete()
         if (isHeaderNamed(name, "Location"))
             location = value;
     if (!redirect || location.isEmpty()) {
-        finish(Answer{m_status, m_answerBody});
+        finish(HttpAnswer{m_status, m_answerBody});
         return;
     }
     const QUrl next = m_url.resolved(QUrl::fromEncoded(location));
@@ -397,7 +395,7 @@ void WriteExchange::fail(HttpFailure::Kind kind, HttpFailure::Cause cause, const
     finish(std::move(f));
 }
 
-void WriteExchange::finish(Outcome outcome)
+void WriteExchange::finish(HttpOutcome outcome)
 {
     if (m_done)
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "network/net_error.h"
+#include "network/transfer.h"
 
 #include <QAbstractSocket>
 #include <QByteArray>
@@ -10,9 +10,7 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <optional>
 #include <utility>
-#include <variant>
 
 // One request that changes data (a POST, PUT, DELETE), sent over a connection of its own and
 // written exactly once. Qt's HTTP/1 channel sends a request again, whatever its method, when its
@@ -36,29 +34,16 @@ public:
         QList<std::pair<QByteArray, QByteArray>> headers; // sent as given, after Host
         QByteArray body;
     };
-    // Connect (until the request is written) and receive (between chunks of the answer) limits in
-    // milliseconds; none: wait without limit.
-    struct Limits
-    {
-        std::optional<int> connectMs;
-        std::optional<int> receiveMs;
-    };
-    // What the exchange ended with: the status and body of the answer, or a failure.
-    struct Answer
-    {
-        int status = 0;
-        QByteArray body;
-    };
-    using Outcome = std::variant<Answer, HttpFailure>;
-
-    WriteExchange(Request request, Limits limits, QObject *parent = nullptr);
+    // The connect limit runs until the request is written, the receive limit between chunks of
+    // the answer.
+    WriteExchange(Request request, TransferLimits limits, QObject *parent = nullptr);
     ~WriteExchange() override;
 
     void start();
     // Ends the exchange as cancelled (also what the program's end does to one still running).
     void cancel();
     bool isDone() const { return m_done; }
-    const Outcome &outcome() const { return m_outcome; }
+    const HttpOutcome &outcome() const { return m_outcome; }
 
 Q_SIGNALS:
     // Emitted once, queued, after the exchange has ended.
@@ -83,13 +68,15 @@ private:
     // Reads what has come; false when the exchange ended meanwhile.
     bool parse();
     bool parseHead(qsizetype end);
+    // Moves what has come of the body or chunk into the answer; true once all of it is in.
+    bool takeBody();
     void answerComplete();
     void fail(HttpFailure::Kind kind, HttpFailure::Cause cause, const QString &text);
-    void finish(Outcome outcome);
+    void finish(HttpOutcome outcome);
     void dropSocket();
 
     Request m_request;
-    Limits m_limits;
+    TransferLimits m_limits;
     QUrl m_url; // where this hop goes
     QByteArray m_verb;
     QByteArray m_body;
@@ -107,5 +94,5 @@ private:
     QByteArray m_answerBody;
     qint64 m_remaining = -1; // bytes of the body or chunk still to come; -1 until the connection closes
     bool m_done = false;
-    Outcome m_outcome = HttpFailure{};
+    HttpOutcome m_outcome = HttpFailure{};
 };
