@@ -1,4 +1,5 @@
 #include "support/eventually.h"
+#include "support/read_only_file.h"
 #include "util/fake_keyring.h"
 #include "util/json.h"
 #include "util/json_depth.h"
@@ -15,12 +16,8 @@
 #include <QStandardPaths>
 
 #include <csignal>
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 QString storeDir() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
@@ -228,22 +225,6 @@ TEST_P(PrefsBlockedWriteTest, IsToldOnceAndTheValuesOfThisRunStay)
 
 namespace {
 
-// The file's immutable flag: root writes a file whatever its mode, but not one marked so.
-bool setImmutable(const QString &path, bool on)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    int flags = 0;
-    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (done) {
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return done;
-}
-
 rlimit g_savedLimit{};
 void (*g_savedSignal)(int) = nullptr;
 bool g_limited = false;
@@ -253,19 +234,7 @@ bool g_limited = false;
 INSTANTIATE_TEST_SUITE_P(
     Table, PrefsBlockedWriteTest,
     ::testing::Values(
-        BlockedWriteCase{"read_only_file",
-                         [] {
-                             QFile::setPermissions(storeFile(), QFile::ReadOwner);
-                             if (geteuid() == 0 && !setImmutable(storeFile(), true))
-                                 return QString("running as root on a file system without the immutable flag");
-                             return QString();
-                         },
-                         [] {
-                             if (QFileInfo::exists(storeFile())) {
-                                 setImmutable(storeFile(), false);
-                                 QFile::setPermissions(storeFile(), QFile::ReadOwner | QFile::WriteOwner);
-                             }
-                         }},
+        BlockedWriteCase{"read_only_file", [] { return makeReadOnly(storeFile()); }, [] { makeWritable(storeFile()); }},
         BlockedWriteCase{"full_disk",
                          [] {
                              // No file may grow beyond a few bytes.
