@@ -49,6 +49,7 @@ QWidget *markedTips(const QString &message, const UiTipsOptions &options)
 QCoro::Task<void> tipsThroughSeam(QString message, UiTipsOptions options)
 {
     TipsDialogArgs args;
+    args.buttonTitle = std::move(options.buttonTitle);
     if (options.centred || options.marked) {
         args.textWidget = markedTips(message, options);
     } else {
@@ -200,6 +201,9 @@ void installDialogSeam(QWidget *root)
         if (ENV::desktopMode)
             return floatingRouteThroughSeam(name, arguments);
         return Routes::inst().toNamed(name, arguments);
+    };
+    seam.showRoute = [](const QString &name, const QVariant &arguments) {
+        (void)Routes::inst().toNamed(name, arguments);
     };
     seam.select = [](const UiSelectorOptions &options) { return SuperSelector::select(options); };
     seam.openProgress = [](const UiProgressOptions &options) { return ProgressBox::open(options); };

@@ -106,8 +106,22 @@ TEST_F(DialogSeam, TipsShowTheirTitleAndMarkedText)
     ASSERT_NE(find<QLabel>("tipsTitle"), nullptr);
     EXPECT_EQ(find<QLabel>("tipsTitle")->text(), QStringLiteral("合并转换成功！"));
     EXPECT_EQ(find<QLabel>("tipsContent")->text(), QStringLiteral("生成销售单，编号：X1"));
+    EXPECT_EQ(find<DialogButton>("tipsButton")->text(), QStringLiteral("确定"));
     QTest::mouseClick(find<DialogButton>("tipsButton"), Qt::LeftButton);
     finish(plain);
+
+    // A button of its own, as the refusal of an expired account set shows it.
+    UiTipsOptions notice;
+    notice.title = QStringLiteral("提示");
+    notice.buttonTitle = QStringLiteral("知道了");
+    auto expired = uiTips(QStringLiteral("账套已到期，请续费后再保存单据"), notice);
+    ASSERT_NE(find<DialogButton>("tipsButton"), nullptr);
+    EXPECT_EQ(find<DialogButton>("tipsButton")->text(), QStringLiteral("知道了"));
+    EXPECT_EQ(find<QLabel>("tipsTitle")->text(), QStringLiteral("提示"));
+    EXPECT_LE(find<QWidget>("tipsDialog")->width(), 400);
+    shot(QStringLiteral("tips_own_button"));
+    QTest::mouseClick(find<DialogButton>("tipsButton"), Qt::LeftButton);
+    finish(expired);
 
     // A message with its own heading: centred, the marks drawn as a highlight and not shown.
     UiTipsOptions centred;
