@@ -115,6 +115,8 @@ struct UiTipsOptions
     // own heading.
     bool centred = false;
     std::optional<QString> buttonTitle; // none: "确定"
+    // A dialog of this width, whatever its text; none: as wide as the text runs, up to 400.
+    std::optional<int> width;
 };
 
 // One button of a choice dialog: a bill type icon (by type id, none when 0) over a small grey

@@ -491,6 +491,10 @@ private:
     // A save of this bill went out and its outcome is not known yet: kept with its cache entry, so
     // that the server is asked before the bill is offered back after a restart.
     bool m_unsettledSave = false;
+    // When the first sending of that save went out: the bills the server made since then are
+    // the ones that may be it. Kept over a save again and in the cache entry, which every
+    // autosave rewrites with a later time.
+    QDateTime m_sentAt;
     // Entries read whose save went out unanswered, kept back until the server was asked.
     QList<Json> m_sentLostBills;
 

@@ -425,6 +425,7 @@ void BM::renewClientKey()
 {
     adoptClientKey(QUuid::createUuid().toString(QUuid::WithoutBraces));
     m_unsettledSave = false;
+    m_sentAt = QDateTime();
 }
 
 void BM::adoptClientKey(const QString &key)
@@ -449,6 +450,8 @@ Json BM::lostBillEntry() const
     entry["type_id"] = typeId;
     entry["time"] = LostBills::nowText().toStdString();
     entry["sent"] = m_unsettledSave;
+    if (m_unsettledSave && m_sentAt.isValid())
+        entry["sent_at"] = m_sentAt.toUTC().toString(Qt::ISODateWithMs).toStdString();
     entry["bill"] = billHeadToJson();
     entry["customer"] = customer.toJson();
     entry["select_addr"] = selectAddr.toJson();
@@ -527,6 +530,7 @@ bool BM::restoreBillLostCache(const QString &key)
     LostBills::remove(m_clientKey);
     adoptClientKey(LostBills::keyOf(cache));
     m_unsettledSave = LostBills::sentOf(cache);
+    m_sentAt = m_unsettledSave ? LostBills::sentAtOf(cache) : QDateTime();
     return true;
 }
 
@@ -566,9 +570,7 @@ QCoro::Task<bool> BM::checkSentLostBills()
                 qint64 goodsId = 0;
                 return readInt(line, "id", goodsId) && goodsId >= 1;
             }));
-        QString time;
-        readText(entry, "time", time);
-        identity.sentAt = QDateTime::fromString(time, Qt::ISODateWithMs);
+        identity.sentAt = LostBills::sentAtOf(entry);
         const SavedBillCheck check = co_await findSavedBill(identity);
         if (!alive)
             co_return false;

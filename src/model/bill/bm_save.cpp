@@ -504,7 +504,9 @@ QCoro::Task<bool> BM::saveBill(qint64 targetStatus, std::optional<QString> acNam
 
     // Every sending of this save carries the bill's key.
     const QString key = m_clientKey;
-    const QDateTime sentAt = QDateTime::currentDateTime();
+    if (!m_unsettledSave || !m_sentAt.isValid())
+        m_sentAt = QDateTime::currentDateTimeUtc();
+    const QDateTime sentAt = m_sentAt;
 
     std::optional<bool> result;
     do {
@@ -586,6 +588,7 @@ QCoro::Task<bool> BM::saveBill(qint64 targetStatus, std::optional<QString> acNam
             UiTipsOptions notice;
             notice.title = tt(QStringLiteral("提示"));
             notice.buttonTitle = tt(QStringLiteral("知道了"));
+            notice.width = 400;
             co_await edit.wait(uiTips(replyMsg, notice));
         } else if (replyCode && codeValue == -11) {
             const QString question = ttArgs(QStringLiteral("%s，确认继续处理吗?"), {replyMsg});

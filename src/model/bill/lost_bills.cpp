@@ -60,6 +60,12 @@ bool sentOf(const Json &entry)
     return entry.is_object() && entry.contains("sent") && entry["sent"].is_boolean() && entry["sent"].get<bool>();
 }
 
+QDateTime sentAtOf(const Json &entry)
+{
+    const QDateTime sent = QDateTime::fromString(textOf(entry, "sent_at"), Qt::ISODateWithMs);
+    return sent.isValid() ? sent : QDateTime::fromString(textOf(entry, "time"), Qt::ISODateWithMs);
+}
+
 QString nowText()
 {
     return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);

@@ -2,6 +2,7 @@
 
 #include "util/json.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -14,9 +15,9 @@
 //
 // Each entry holds the keys of one cached bill as the bill model writes them, under its client
 // key, with its bill type, the time of the write and whether a save of it went out without an
-// answer ("sent"). No entries is stored as "{}". A cache written by an earlier version (one bill,
-// its keys at the top) is read as one entry, and stored in this form at once so that it keeps the
-// key it was given.
+// answer ("sent", and "sent_at" the moment it first went out). No entries is stored as "{}". A
+// cache written by an earlier version (one bill, its keys at the top) is read as one entry, and
+// stored in this form at once so that it keeps the key it was given.
 namespace LostBills {
 
 // At most this many entries are kept; the oldest go first.
@@ -32,6 +33,9 @@ void remove(const QString &clientKey);
 QString keyOf(const Json &entry);
 qint64 typeOf(const Json &entry);
 bool sentOf(const Json &entry);
+// When the save of an entry that went out was first sent ("sent_at"); the time of the entry for
+// one written before that was kept.
+QDateTime sentAtOf(const Json &entry);
 // The time an entry is written, as it is stored (UTC).
 QString nowText();
 // Entries newest first, by the time they were written.

@@ -496,20 +496,57 @@ TEST_F(BmCacheTest, EveryOpenBillKeepsItsOwnEntryAndEachScreenIsOfferedThoseOfIt
 }
 
 // An entry whose save went out unanswered (the program ended while it waited) is offered only when
-// the server, asked by its key, has no bill of it; one the server has goes from the store.
+// the server, asked by its key, has no bill of it; one the server has goes from the store. A server
+// without the key path is asked for the bills made since the save first went out, not since the
+// entry's last autosave.
 TEST_F(BmCacheTest, AKeptBillWhoseSaveWentOutIsOfferedOnlyWhenTheServerHasNoBillOfItsKey)
 {
+    const auto answerByKey = [](Json answer) {
+        return [answer](StandinServer &s, const Json &) { s.onJson("GET", QStringLiteral("bill/info"), answer); };
+    };
     const struct
     {
         const char *name;
-        Json answer;
+        std::function<void(StandinServer &, const Json &entry)> serve;
         bool offered;
         bool stillSent; // asked again after the next start
     } cases[] = {
-        {"ServerHasIt", Json{{"retCode", 0}, {"data", Json{{"id", 77}, {"client_key", "KEY"}}}}, false, false},
-        {"ServerHasNone", Json{{"retCode", 0}, {"data", nullptr}}, true, false},
+        {"ServerHasIt", answerByKey(Json{{"retCode", 0}, {"data", Json{{"id", 77}, {"client_key", "KEY"}}}}), false,
+         false},
+        {"ServerHasNone", answerByKey(Json{{"retCode", 0}, {"data", nullptr}}), true, false},
         // Nothing decides (no key path, no bill list here): offered, and a save of it sends its key.
-        {"ServerCannotSay", Json{{"retCode", -1}, {"msg", "参数错误"}}, true, true},
+        {"ServerCannotSay", answerByKey(Json{{"retCode", -1}, {"msg", "参数错误"}}), true, true},
+        // No key path; the bill was booked when the save went out, ten minutes before the last
+        // autosave: the list is asked from before then and holds it.
+        {"NoKeyPathTheListHoldsTheBillMadeWhenItWentOut",
+         [](StandinServer &s, const Json &entry) {
+             const QDateTime booked =
+                 QDateTime::fromString(QString::fromStdString(entry["sent_at"].get<std::string>()), Qt::ISODateWithMs)
+                     .addSecs(1);
+             s.on("GET", QStringLiteral("bill/info"), [](const StandinServer::Request &r) {
+                 if (r.query.hasQueryItem("client_key"))
+                     return StandinServer::Reply::json(Json{{"retCode", -1}, {"msg", "参数错误"}});
+                 return StandinServer::Reply::json(
+                     Json{{"retCode", 0},
+                          {"data", Json{{"id", 78}, {"type_id", 4}, {"rows", Json::array({Json{{"id", 1}}})}}}});
+             });
+             const Json head = entry["bill"];
+             const Json row{{"id", 78},
+                            {"type_id", 4},
+                            {"final_total", head["sum_final_total"]},
+                            {"qty", head["sum_qty"]},
+                            {"maker_name", head["maker_name"]}};
+             s.on("GET", QStringLiteral("bill/list"), [booked, row](const StandinServer::Request &r) {
+                 const QDateTime since =
+                     QDateTime::fromString(r.query.queryItemValue("min_create_time", QUrl::FullyDecoded),
+                                           QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+                 Json rows = Json::array();
+                 if (since.isValid() && since <= booked)
+                     rows.push_back(row);
+                 return StandinServer::Reply::json(Json{{"retCode", 0}, {"data", rows}});
+             });
+         },
+         false, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -520,9 +557,10 @@ TEST_F(BmCacheTest, AKeptBillWhoseSaveWentOutIsOfferedOnlyWhenTheServerHasNoBill
         });
         entry["client_key"] = "KEY";
         entry["sent"] = true;
+        entry["sent_at"] = QDateTime::currentDateTimeUtc().addSecs(-600).toString(Qt::ISODateWithMs).toStdString();
         Prefs::getInstance().remove(kKey);
         LostBills::put(entry);
-        server.onJson("GET", QStringLiteral("bill/info"), c.answer);
+        c.serve(server, entry);
         server.clearRequests();
 
         BM bm;
@@ -542,6 +580,10 @@ TEST_F(BmCacheTest, AKeptBillWhoseSaveWentOutIsOfferedOnlyWhenTheServerHasNoBill
         EXPECT_EQ(bm.clientKey(), QStringLiteral("KEY"));
         bm.saveBillLostCache();
         EXPECT_EQ(LostBills::sentOf(onlyEntry()), c.stillSent);
+        // A save still unsettled keeps the moment it first went out.
+        EXPECT_EQ(onlyEntry().contains("sent_at"), c.stillSent);
+        if (c.stillSent)
+            EXPECT_EQ(onlyEntry()["sent_at"], entry["sent_at"]);
     }
 }
 

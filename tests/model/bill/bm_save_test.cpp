@@ -259,11 +259,12 @@ TEST_F(BmSaveTest, ReplyThreeShowsTheMessageAndOtherCodesTheFailureTips)
     BM bm;
     makePurchase(bm);
     EXPECT_FALSE(save(bm, 1));
-    // The message under the title "提示", with the one button "知道了".
+    // The message under the title "提示" in a dialog 400 wide, with the one button "知道了".
     ASSERT_EQ(ui->tips.size(), 1);
     EXPECT_EQ(ui->tips[0], QStringLiteral("账套已到期"));
     EXPECT_EQ(ui->tipsOptions[0].title, QStringLiteral("提示"));
     EXPECT_EQ(ui->tipsOptions[0].buttonTitle, QStringLiteral("知道了"));
+    EXPECT_EQ(ui->tipsOptions[0].width, 400);
     EXPECT_FALSE(ui->tipsOptions[0].marked);
     EXPECT_TRUE(ui->certains.isEmpty());
 
@@ -272,6 +273,7 @@ TEST_F(BmSaveTest, ReplyThreeShowsTheMessageAndOtherCodesTheFailureTips)
     ASSERT_EQ(ui->tips.size(), 2);
     EXPECT_EQ(ui->tips[1], QStringLiteral("单据审核失败！\n数据错误"));
     EXPECT_FALSE(ui->tipsOptions[1].buttonTitle);
+    EXPECT_FALSE(ui->tipsOptions[1].width);
     EXPECT_FALSE(bm.isSaved);
 }
 
@@ -360,7 +362,24 @@ TEST_P(BmLostAnswerTest, TheServerIsAskedAndOnlyItsAnswerDecides)
     BM bm;
     makePurchase(bm);
     const QString key = bm.clientKey();
+    const QDateTime before = QDateTime::currentDateTimeUtc();
     EXPECT_EQ(save(bm, 1), c.saved);
+    // The kept copy of a save still undecided says when it first went out; the autosaves that
+    // follow leave that moment as it was.
+    const auto keptEntry = [&key] {
+        for (const Json &entry : LostBills::read())
+            if (LostBills::keyOf(entry) == key)
+                return entry;
+        return Json(nullptr);
+    };
+    bm.saveBillLostCache();
+    const Json kept = keptEntry();
+    EXPECT_EQ(!c.saved && LostBills::sentOf(kept), c.listShown);
+    if (c.listShown) {
+        EXPECT_GE(LostBills::sentAtOf(kept), before);
+        bm.saveBillLostCache();
+        EXPECT_EQ(keptEntry()["sent_at"], kept["sent_at"]);
+    }
 
     ASSERT_GE(server.requestsTo(QStringLiteral("bill/info")).size(), 2);
     const auto asked = server.requestsTo(QStringLiteral("bill/info"))[1];
