@@ -7,12 +7,15 @@
 #include "model/bill/goods_sku.h"
 #include "model/bill/lost_bills.h"
 #include "model/print_model.h"
-#include "support/bill_line_support.h"
 #include "pages/config/bill_config_info_page.h"
+#include "support/bill_line_support.h"
+#include "util/ui_seam.h"
 #include "widgets/dialog/choice_dialog.h"
 #include "widgets/dialog/custom_dialog.h"
+#include "widgets/dialog/dialog_seam.h"
 
 #include <QDir>
+#include <QScopeGuard>
 
 namespace {
 void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -384,6 +387,10 @@ TEST_F(BillFormStateTest, OfTwoKeptBillsThePickedOneIsLoadedOrGivenUp)
         kept.saveBillLostCache();
     }
     ASSERT_EQ(LostBills::read().size(), 2);
+    // The list of kept bills is the program's own choice dialog.
+    const UiSeam kept = uiSeam();
+    installDialogSeam(m_window.get());
+    const auto restore = qScopeGuard([&kept] { uiSeam() = kept; });
     auto *form = openBill<GoodsBillForm>(9);
     waitLoaded(form, 0);
     EXPECT_EVENTUALLY(part(form, "billLostButton") != nullptr);
