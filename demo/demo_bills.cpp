@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cmath>
 
 namespace DemoBills {
@@ -57,6 +58,10 @@ const char *kSchema[] = {
     "CREATE INDEX IF NOT EXISTS bill_type_date ON bill (type_id, date)",
     ("CREATE TABLE IF NOT EXISTS bill_log (bill_id INTEGER NOT NULL, action_type TEXT, action_name TEXT, "
      "user_id INTEGER, time TEXT)"),
+    // The client keys of saved bills ("Idempotency-Key"), per firm: a save repeated with its key
+    // is answered with the bill it booked.
+    ("CREATE TABLE IF NOT EXISTS bill_key (firm_id INTEGER NOT NULL, client_key TEXT NOT NULL, "
+     "bill_id INTEGER NOT NULL, PRIMARY KEY (firm_id, client_key))"),
 };
 
 using DemoJson::nowText;
@@ -1380,6 +1385,58 @@ Json withEndQty(Json doc, bool ended)
     return doc;
 }
 
+// The client key a save carries; empty without one. One that is no short printable text is refused.
+QString clientKeyOf(const DemoCall &call)
+{
+    const QByteArray key = call.request.header("Idempotency-Key").trimmed();
+    if (key.isEmpty())
+        return {};
+    const bool printable =
+        std::all_of(key.cbegin(), key.cend(), [](char c) { return c > 32 && c < 127; });
+    if (key.size() > 100 || !printable)
+        refuse(-1, QStringLiteral("参数错误：Idempotency-Key"));
+    return QString::fromLatin1(key);
+}
+
+// The bill a firm saved under the key, when there is one.
+std::optional<Saved> billOfKey(DemoDb &db, qint64 firmId, const QString &key)
+{
+    const QVariant id = db.scalar(QStringLiteral("SELECT bill_id FROM bill_key WHERE firm_id = ? AND client_key = ?"),
+                                  {firmId, key});
+    if (!id.isValid())
+        return std::nullopt;
+    const auto b = savedBill(db, id.toLongLong());
+    // The bill went since (deleted): a repeat of its save must not book it again.
+    if (!b)
+        refuse(-1, QStringLiteral("单据不存在或已被删除"));
+    return b;
+}
+
+// A save with its key: a key the firm knows answers with the bill it booked, as that save
+// answered; else the bill is saved and the key kept with it.
+DemoAnswer saveWithKey(DemoCall &call, bool isNew)
+{
+    const QString key = clientKeyOf(call);
+    const qint64 firm = call.who().firmId;
+    if (!key.isEmpty()) {
+        if (const auto b = billOfKey(call.db, firm, key)) {
+            if (!isNew && b->id != whole(call.body(), "id"))
+                refuse(-1, QStringLiteral("参数错误：Idempotency-Key 属于另一张单据"));
+            return ok(Json{{"id", b->id},
+                           {"code", b->code.toStdString()},
+                           {"type_id", b->typeId},
+                           {"summary", text(b->doc, "summary").toStdString()},
+                           {"settle", b->settle},
+                           {"warns", ""}});
+        }
+    }
+    Json saved = saveBill(call.db, call.body(), call.who(), isNew);
+    if (!key.isEmpty())
+        call.db.exec(QStringLiteral("INSERT INTO bill_key (firm_id, client_key, bill_id) VALUES (?, ?, ?)"),
+                     {firm, key, whole(saved, "id")});
+    return ok(std::move(saved));
+}
+
 const DemoUser &seedUser()
 {
     static const DemoUser user{1, 1, QStringLiteral("13800000001"), QStringLiteral("管理员"), true, Json::object()};
@@ -1422,13 +1479,27 @@ void install(DemoService &service)
 {
     const auto signedIn = DemoAccess::SignedIn;
     service.route(QStringLiteral("POST"), QStringLiteral("bill/info"), signedIn,
-                  [](DemoCall &call) { return ok(saveBill(call.db, call.body(), call.who(), true)); });
+                  [](DemoCall &call) { return saveWithKey(call, true); });
     service.route(QStringLiteral("PUT"), QStringLiteral("bill/info"), signedIn, [](DemoCall &call) {
         if (whole(call.body(), "id") < 1)
             refuse(-1, QStringLiteral("参数错误：id"));
-        return ok(saveBill(call.db, call.body(), call.who(), false));
+        return saveWithKey(call, false);
     });
     service.route(QStringLiteral("GET"), QStringLiteral("bill/info"), signedIn, [](DemoCall &call) {
+        // The bill saved under a client key, or none: how a program finds out what became of a
+        // save whose answer it never got.
+        if (call.has("client_key")) {
+            const QString key = call.text("client_key");
+            if (key.size() > 100)
+                refuse(-1, QStringLiteral("参数错误：client_key"));
+            const auto b = billOfKey(call.db, call.who().firmId, key);
+            // "data" is there, and null: the firm has no bill of that key.
+            if (!b)
+                return DemoAnswer{nullptr, 0, QStringLiteral("ok"), Json{{"data", nullptr}}};
+            Json info = billInfo(call.db, *b).toJson();
+            info["client_key"] = key.toStdString();
+            return ok(std::move(info));
+        }
         const auto b = savedBill(call.db, call.integer("id"));
         if (!b || (call.integer("type_id") > 0 && b->typeId != call.integer("type_id")))
             refuse(-1, QStringLiteral("单据不存在或已被删除"));

@@ -461,6 +461,8 @@ void installServices(MyApp *root)
     // The goods entry sheet opens from the goods line as a bottom sheet, not as a pushed page.
     CartSheetPage::install();
     installPrintFailDialog();
+    // Settings and unsaved bills that cannot reach the disk are told as a warning, once.
+    Prefs::setNoticeHandler([](const QString &message) { (void)uiTips(message); });
     uiSeam().toLogin = [root] { root->start(startupSteps().homeScreen); };
     LanguageHooks &language = Language::hooks();
     language.dismissAllToasts = [] { uiDismissToasts(); };

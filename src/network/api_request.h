@@ -28,6 +28,7 @@ struct RequestOptions
     FailureShown failure = FailureShown::ByClient;
     bool limitTimeOut = true; // false: no time-outs, for work the server may take long over
     QPointer<CancelToken> cancel;
+    HttpUtils::Headers headers; // sent as given, beside the signed request
 };
 
 // What one API request gave. It is accepted when the server answered with a code of 0 or more;
@@ -40,6 +41,10 @@ template <class T> struct ApiAnswer
     std::optional<qint64> code;
     std::optional<QString> msg;
     std::optional<T> data;
+    // A request that changes data was sent, and nothing that came back says whether the server
+    // carried it out (the connection closed or timed out after it was written, or a 5xx came
+    // without the server's code): not accepted, and not known to be refused either.
+    bool outcomeUnknown = false;
 };
 
 // The one request path of the program: one signed request through the client, the query in the
@@ -53,9 +58,11 @@ QCoro::Task<ApiAnswer<T>> apiRequest(Method method, QString path, Json query = J
                                      std::optional<Json> body = std::nullopt, RequestOptions options = {})
 {
     const bool clientShows = options.failure == FailureShown::ByClient;
-    HttpUtils::ApiReply reply = co_await HttpUtils::instance().apiReply(
-        method, std::move(path), std::move(query), std::move(body), options.limitTimeOut, options.cancel);
+    HttpUtils::ApiReply reply =
+        co_await HttpUtils::instance().apiReply(method, std::move(path), std::move(query), std::move(body),
+                                                options.limitTimeOut, options.cancel, std::move(options.headers));
     ApiAnswer<T> answer;
+    answer.outcomeUnknown = reply.outcomeUnknown;
     if (reply.failure) {
         answer.code = reply.failure->code;
         answer.msg = reply.failure->msg;

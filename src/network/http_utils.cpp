@@ -6,6 +6,7 @@
 #include "network/auth_tokens.h"
 #include "network/deploy_config.h"
 #include "network/server_area.h"
+#include "network/write_exchange.h"
 #include "util/crypto.h"
 #include "util/json.h"
 
@@ -13,9 +14,9 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRandomGenerator>
 #include <QTimer>
 #include <QUrl>
 
@@ -53,31 +54,37 @@ QUrl buildUrl(const QString &base, const QString &path, const Json &query)
     return url;
 }
 
-QHttpMultiPart *buildForm(const QList<FormPart> &parts, QString &error)
+// The parts as one multipart form body, each file read now; none (with the error) when a file
+// cannot be read.
+std::optional<QByteArray> formBody(const QList<FormPart> &parts, const QByteArray &boundary, QString &error)
 {
-    auto *mp = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QByteArray body;
     for (const FormPart &p : parts) {
-        QHttpPart part;
         QString disposition = QStringLiteral("form-data; name=\"%1\"").arg(p.name);
         if (!p.fileName.isEmpty())
             disposition += QStringLiteral("; filename=\"%1\"").arg(p.fileName);
-        part.setHeader(QNetworkRequest::ContentDispositionHeader, disposition);
+        body += "--" + boundary + "\r\nContent-Disposition: " + disposition.toUtf8() + "\r\n";
         if (!p.contentType.isEmpty())
-            part.setHeader(QNetworkRequest::ContentTypeHeader, p.contentType);
+            body += "Content-Type: " + p.contentType.toUtf8() + "\r\n";
+        body += "\r\n";
         if (!p.filePath.isEmpty()) {
-            auto *file = new QFile(p.filePath, mp);
-            if (!file->open(QIODevice::ReadOnly)) {
-                error = QStringLiteral("cannot read %1: %2").arg(p.filePath, file->errorString());
-                delete mp;
-                return nullptr;
+            QFile file(p.filePath);
+            if (!file.open(QIODevice::ReadOnly)) {
+                error = QStringLiteral("cannot read %1: %2").arg(p.filePath, file.errorString());
+                return std::nullopt;
             }
-            part.setBodyDevice(file);
+            body += file.readAll();
+            if (file.error() != QFileDevice::NoError) {
+                error = QStringLiteral("cannot read %1: %2").arg(p.filePath, file.errorString());
+                return std::nullopt;
+            }
         } else {
-            part.setBody(p.data);
+            body += p.data;
         }
-        mp->append(part);
+        body += "\r\n";
     }
-    return mp;
+    body += "--" + boundary + "--\r\n";
+    return body;
 }
 
 // Errors of the connection, a proxy or the protocol, as against the errors Qt gives a finished
@@ -87,6 +94,22 @@ bool brokeOnTheWay(QNetworkReply::NetworkError error)
     const int e = int(error);
     return (e >= 1 && e <= 199) || (e >= 301 && e <= 399);
 }
+
+// A request that changes data goes over a connection of its own and is never sent twice (see
+// WriteExchange); reads stay on the manager, whose repetition of a request is harmless.
+bool changesData(const QByteArray &verb)
+{
+    return verb != "GET" && verb != "HEAD" && verb != "OPTIONS";
+}
+
+struct ExchangeDeleter
+{
+    void operator()(WriteExchange *e) const
+    {
+        if (e)
+            e->deleteLater();
+    }
+};
 
 struct ReplyDeleter
 {
@@ -116,7 +139,8 @@ HttpUtils::HttpUtils(QObject *parent) : QObject(parent), m_nam(std::make_unique<
     // Certificates are always verified; nothing here relaxes the TLS configuration.
     // Redirects are followed only within the origin (scheme, host and port) they start from, as
     // requests carry the access token, the signature or an object-storage authorisation, none of
-    // which may reach another server. Every transfer goes through this manager.
+    // which may reach another server. Every read goes through this manager; a request that
+    // changes data goes through WriteExchange, which keeps the same rule.
     m_nam->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
     m_baseUrl = ServerArea::apiBaseOf(ServerArea::currArea());
 }
@@ -149,6 +173,8 @@ void HttpUtils::endForExit()
     const QList<QNetworkReply *> running = self.m_nam->findChildren<QNetworkReply *>();
     for (QNetworkReply *reply : running)
         reply->abort();
+    for (WriteExchange *exchange : self.findChildren<WriteExchange *>())
+        exchange->cancel();
     QCoreApplication::sendPostedEvents();
     self.m_nam.reset();
 }
@@ -268,19 +294,15 @@ QCoro::Task<HttpOutcome> HttpUtils::transfer(QNetworkRequest request, QByteArray
         co_return HttpFailure{
             HttpFailure::Kind::Cancelled, HttpFailure::Cause::None, QStringLiteral("cancelled before sending"), {}};
 
+    if (form || changesData(verb))
+        co_return co_await sendOnce(std::move(request), std::move(verb), std::move(body), std::move(form), limits,
+                                    cancel);
+
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply;
-    if (form) {
-        QString error;
-        QHttpMultiPart *mp = buildForm(*form, error);
-        if (!mp)
-            co_return HttpFailure{HttpFailure::Kind::Unknown, HttpFailure::Cause::Other, error, {}};
-        reply.reset(m_nam->sendCustomRequest(request, verb, mp));
-        mp->setParent(reply.get());
-    } else if (body) {
+    if (body)
         reply.reset(m_nam->sendCustomRequest(request, verb, *body));
-    } else {
+    else
         reply.reset(m_nam->sendCustomRequest(request, verb));
-    }
 
     enum class Stop
     {
@@ -354,29 +376,79 @@ QCoro::Task<HttpOutcome> HttpUtils::transfer(QNetworkRequest request, QByteArray
     co_return failureOf(*r);
 }
 
+QCoro::Task<HttpOutcome> HttpUtils::sendOnce(QNetworkRequest request, QByteArray verb, std::optional<QByteArray> body,
+                                             std::shared_ptr<QList<FormPart>> form, TransferLimits limits,
+                                             QPointer<CancelToken> cancel)
+{
+    WriteExchange::Request out;
+    out.url = request.url();
+    out.verb = verb;
+    for (const QByteArray &name : request.rawHeaderList())
+        out.headers.append({name, request.rawHeader(name)});
+    if (form) {
+        const QByteArray boundary =
+            "boundary_.oOo._" + QByteArray::number(QRandomGenerator::global()->generate64(), 36) +
+            QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        QString error;
+        std::optional<QByteArray> bytes = formBody(*form, boundary, error);
+        if (!bytes)
+            co_return HttpFailure{HttpFailure::Kind::Unknown, HttpFailure::Cause::Other, error, {}};
+        out.headers.removeIf([](const auto &h) { return h.first.compare("Content-Type", Qt::CaseInsensitive) == 0; });
+        out.headers.append({QByteArrayLiteral("Content-Type"), "multipart/form-data; boundary=\"" + boundary + '"'});
+        out.body = std::move(*bytes);
+    } else if (body) {
+        out.body = std::move(*body);
+    }
+    std::unique_ptr<WriteExchange, ExchangeDeleter> exchange(new WriteExchange(std::move(out), limits, this));
+    // Dropped with the exchange: a cancel after its end reaches nothing.
+    if (cancel)
+        QObject::connect(cancel.data(), &CancelToken::cancelled, exchange.get(), &WriteExchange::cancel);
+    exchange->start();
+    if (!exchange->isDone())
+        co_await qCoro(exchange.get(), &WriteExchange::finished);
+    co_return exchange->outcome();
+}
+
 QCoro::Task<HttpOutcome> HttpUtils::request(Method method, QString path, Json query, std::optional<Json> body,
-                                            TransferLimits limits, QPointer<CancelToken> cancel)
+                                            TransferLimits limits, QPointer<CancelToken> cancel, Headers headers)
 {
     if (m_requestObserver)
         m_requestObserver(method, path);
     setShared(limits);
     co_return co_await signedRequest(method, std::move(path), std::move(query), std::move(body), nullptr, limits,
-                                     cancel);
+                                     cancel, std::move(headers));
 }
 
-QCoro::Task<HttpUtils::ApiReply> HttpUtils::apiReply(Method method, QString path, Json query, std::optional<Json> body,
-                                                     bool limitTimeOut, QPointer<CancelToken> cancel)
+namespace {
+
+// Whether the answer's text is an envelope with the server's own code, so that it tells how the
+// request ended even under a 5xx status.
+bool carriesCode(const QByteArray &text)
 {
+    const Result<Json> decoded = decodeAnswerText(text);
+    return decoded.ok() && decoded->is_object() && decoded->contains("retCode") && (*decoded)["retCode"].is_number();
+}
+
+} // namespace
+
+QCoro::Task<HttpUtils::ApiReply> HttpUtils::apiReply(Method method, QString path, Json query, std::optional<Json> body,
+                                                     bool limitTimeOut, QPointer<CancelToken> cancel, Headers headers)
+{
+    const bool writes = changesData(methodVerb(method));
     const HttpOutcome out = co_await request(method, std::move(path), std::move(query), std::move(body),
-                                             standardLimits(limitTimeOut), cancel);
-    if (const auto *f = std::get_if<HttpFailure>(&out))
-        co_return ApiReply{ExceptionHandle::handleException(*f), {}};
-    co_return ApiReply{std::nullopt, answerText(std::get<HttpAnswer>(out), true)};
+                                             standardLimits(limitTimeOut), cancel, std::move(headers));
+    if (const auto *f = std::get_if<HttpFailure>(&out)) {
+        const bool unknown = writes && (f->requestSent || f->kind == HttpFailure::Kind::ReceiveTimeout);
+        co_return ApiReply{ExceptionHandle::handleException(*f), {}, unknown};
+    }
+    const HttpAnswer &answer = std::get<HttpAnswer>(out);
+    const bool unknown = writes && answer.status >= 500 && !carriesCode(answer.body);
+    co_return ApiReply{std::nullopt, answerText(answer, true), unknown};
 }
 
 QCoro::Task<HttpOutcome> HttpUtils::signedRequest(Method method, QString path, Json query, std::optional<Json> body,
                                                   std::shared_ptr<QList<FormPart>> form, TransferLimits limits,
-                                                  QPointer<CancelToken> cancel)
+                                                  QPointer<CancelToken> cancel, Headers headers)
 {
     // The base address is taken now: a later change (the response-time test swaps it) does not
     // move a request already started.
@@ -392,6 +464,8 @@ QCoro::Task<HttpOutcome> HttpUtils::signedRequest(Method method, QString path, J
     const QString token = AuthTokens::accessToken();
     if (!token.isEmpty())
         req.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    for (const auto &[name, value] : headers)
+        req.setRawHeader(name, value);
     std::optional<QByteArray> bytes;
     if (body)
         bytes = QByteArray::fromStdString(writeJsonText(*body));

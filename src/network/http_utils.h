@@ -3,6 +3,7 @@
 #include "network/base_entity.h"
 #include "network/method.h"
 #include "network/net_error.h"
+#include "network/transfer.h"
 #include "util/json.h"
 #include "util/ui_seam.h"
 
@@ -48,21 +49,6 @@ struct FormPart
     QString contentType; // empty: none given
 };
 
-// Connect and receive time-outs of one transfer; none means wait without limit.
-struct TransferLimits
-{
-    std::optional<int> connectMs;
-    std::optional<int> receiveMs;
-};
-
-// What came back: an answer with any HTTP status, or a transport failure.
-struct HttpAnswer
-{
-    int status = 0;
-    QByteArray body;
-};
-using HttpOutcome = std::variant<HttpAnswer, HttpFailure>;
-
 // The one client of the cloud API. It signs and authorises every request, renews the access
 // token once on HTTP 401, reads answers into the envelope and turns transport failures into
 // the codes of the error table. It owns the program's only QNetworkAccessManager.
@@ -76,8 +62,9 @@ public:
     static void endForExit();
 
     // The manager, for transfers that need no signing, token or envelope (object storage,
-    // picture fetches, downloads). plainRequest sends through it with the same time-out and
-    // failure handling as API requests.
+    // picture fetches, downloads). plainRequest sends with the same time-out and failure handling
+    // as API requests: reads through the manager, requests that change data once over a
+    // connection of their own (WriteExchange), as API requests do.
     QNetworkAccessManager &manager();
     QCoro::Task<HttpOutcome> plainRequest(QNetworkRequest request, QByteArray verb, std::optional<QByteArray> body,
                                           TransferLimits limits, QPointer<CancelToken> cancel = {});
@@ -99,9 +86,15 @@ public:
     {
         std::optional<NetError> failure;
         QByteArray answer;
+        // A request that changes data went out, and what came back does not say how it ended:
+        // the connection closed or timed out after the request was written, or a 5xx came
+        // without the server's own code.
+        bool outcomeUnknown = false;
     };
+    // Extra headers go with the request as given; they are not signed.
+    using Headers = QList<std::pair<QByteArray, QByteArray>>;
     QCoro::Task<ApiReply> apiReply(Method method, QString path, Json query, std::optional<Json> body, bool limitTimeOut,
-                                   QPointer<CancelToken> cancel);
+                                   QPointer<CancelToken> cancel, Headers headers = {});
     // The envelope of an answer's text, its data read as T (a record straight from the bytes);
     // an undecodable or unreadable answer gives the error envelope.
     template <class T> static BaseEntity<T> envelope(const QByteArray &answer);
@@ -132,15 +125,19 @@ public:
 
     // One signed, authorised request with the token renewal on 401: the answer or the failure.
     QCoro::Task<HttpOutcome> request(Method method, QString path, Json query, std::optional<Json> body,
-                                     TransferLimits limits, QPointer<CancelToken> cancel = {});
+                                     TransferLimits limits, QPointer<CancelToken> cancel = {}, Headers headers = {});
 
 private:
     explicit HttpUtils(QObject *parent = nullptr);
 
     QCoro::Task<HttpOutcome> signedRequest(Method method, QString path, Json query, std::optional<Json> body,
                                            std::shared_ptr<QList<FormPart>> form, TransferLimits limits,
-                                           QPointer<CancelToken> cancel);
+                                           QPointer<CancelToken> cancel, Headers headers = {});
     QCoro::Task<HttpOutcome> transfer(QNetworkRequest request, QByteArray verb, std::optional<QByteArray> body,
+                                      std::shared_ptr<QList<FormPart>> form, TransferLimits limits,
+                                      QPointer<CancelToken> cancel);
+    // A request that changes data, over a connection of its own and written once (WriteExchange).
+    QCoro::Task<HttpOutcome> sendOnce(QNetworkRequest request, QByteArray verb, std::optional<QByteArray> body,
                                       std::shared_ptr<QList<FormPart>> form, TransferLimits limits,
                                       QPointer<CancelToken> cancel);
     QCoro::Task<std::optional<QString>> getNewToken();

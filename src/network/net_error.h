@@ -32,6 +32,9 @@ struct HttpFailure
     Cause cause = Cause::None;
     QString text;                  // for the debug console
     std::optional<int> httpStatus; // a bad response's status
+    // The whole request had been written when the transfer failed: a request that changes data
+    // may have been carried out although no answer came.
+    bool requestSent = false;
 };
 
 // The code and (translated) message a failed request reports.

@@ -3,7 +3,9 @@
 #include "util/json.h"
 #include "util/json_depth.h"
 #include "util/soft_assert.h"
+#include "util/translate.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -23,6 +25,42 @@ std::unique_ptr<Prefs> &instanceSlot()
     return p;
 }
 std::chrono::milliseconds g_keyringTimeout{1500};
+
+std::function<void(const QString &)> &noticeHandler()
+{
+    static std::function<void(const QString &)> handler;
+    return handler;
+}
+
+// A notice is worded when it is shown, in the language in force then: the store opens before the
+// language is read from it.
+using Worded = std::function<QString()>;
+// Notices that came before a handler was set, in order.
+QList<Worded> &pendingNotices()
+{
+    static QList<Worded> notices;
+    return notices;
+}
+
+// Hands a notice to the handler from the event loop, never inside the write that failed: the
+// handler may open a dialog.
+void deliver(Worded notice)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || !noticeHandler()) {
+        pendingNotices() << std::move(notice);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        app,
+        [notice = std::move(notice)] {
+            if (noticeHandler())
+                noticeHandler()(notice());
+            else
+                pendingNotices() << notice;
+        },
+        Qt::QueuedConnection);
+}
 
 const char *kFileName = "shared_preferences.json";
 const char *kKeyFileName = "shared_preferences.key";
@@ -95,9 +133,40 @@ Prefs &Prefs::getInstance()
     return *instanceSlot();
 }
 
-void Prefs::resetForTest() { instanceSlot().reset(); }
+void Prefs::resetForTest()
+{
+    instanceSlot().reset();
+    pendingNotices().clear();
+}
 
 void Prefs::setKeyringTimeout(std::chrono::milliseconds timeout) { g_keyringTimeout = timeout; }
+
+void Prefs::setNoticeHandler(std::function<void(const QString &message)> handler)
+{
+    noticeHandler() = std::move(handler);
+    if (!noticeHandler())
+        return;
+    const QList<Worded> waiting = std::exchange(pendingNotices(), {});
+    for (const Worded &notice : waiting)
+        deliver(notice);
+}
+
+void Prefs::tell(Notice notice, const QString &path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    switch (notice) {
+    case Notice::WritesFail:
+        if (std::exchange(m_writeFailureTold, true))
+            return;
+        deliver([shown] {
+            return ttArgs(QStringLiteral("设置和未保存的单据无法写入 %s，请检查该文件的权限和磁盘空间"), {shown});
+        });
+        return;
+    case Notice::SetAside:
+        deliver([shown] { return ttArgs(QStringLiteral("设置文件已损坏，已另存为 %s，程序以默认设置运行"), {shown}); });
+        return;
+    }
+}
 
 bool Prefs::isProtectedKey(const QString &key) { return protectedKeys().contains(key); }
 
@@ -120,11 +189,15 @@ void Prefs::openFile()
     case Loaded::Unreadable:
         qWarning() << "Preferences: cannot read" << m_path << "- running on defaults, the file is left as it is";
         return;
-    case Loaded::Damaged:
-        m_writable = setAside();
-        if (!m_writable)
+    case Loaded::Damaged: {
+        const std::optional<QString> aside = setAside();
+        m_writable = aside.has_value();
+        if (aside)
+            tell(Notice::SetAside, *aside);
+        else
             qWarning() << "Preferences: cannot move the damaged" << m_path << "aside - running on defaults";
         return;
+    }
     }
 }
 
@@ -155,7 +228,7 @@ Prefs::Loaded Prefs::load()
     return Loaded::Values;
 }
 
-bool Prefs::setAside()
+std::optional<QString> Prefs::setAside()
 {
     const QString base = m_path + QLatin1String(kDamagedInfix)
                          + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
@@ -176,7 +249,7 @@ bool Prefs::setAside()
     for (int n = last + 1; n > 0 && (aside == base || QFileInfo::exists(aside) || QFileInfo(aside).isSymLink()); ++n)
         aside = base + QLatin1Char('-') + QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
     if (!QFile::rename(m_path, aside))
-        return false;
+        return std::nullopt;
     // It may have been written by a version that left the file open to others.
     QFile::setPermissions(aside, kOwnerOnly);
     // The stamp sorts by time: the oldest go first.
@@ -186,7 +259,7 @@ bool Prefs::setAside()
                                            QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (qsizetype i = 0; i + kDamagedKept < kept.size(); ++i)
         dir.remove(kept[i]);
-    return true;
+    return aside;
 }
 
 void Prefs::unsealLoaded()
@@ -227,8 +300,11 @@ bool Prefs::save()
         return false;
     };
     // Written beside the file and renamed over it only when complete.
+    // Unbuffered, so that a write the disk takes only in part fails here: a buffered one is taken
+    // whole and flushed at the commit, which renames a cut file over the good one when the flush
+    // fails (a full disk).
     QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail();
     // The file written beside takes the old file's access; an older version's file may be open
     // to others.
@@ -257,7 +333,7 @@ bool Prefs::put(const QString &key, Json value)
         m_sealed.insert(key, sealed->toBase64().toStdString());
     }
     m_values[key.toStdString()] = std::move(value);
-    return save();
+    return saveOrTell();
 }
 
 const Json *Prefs::find(const QString &key) const
@@ -300,7 +376,15 @@ bool Prefs::remove(const QString &key)
         return false;
     m_values.erase(key.toStdString());
     m_sealed.remove(key);
-    return save();
+    return saveOrTell();
+}
+
+bool Prefs::saveOrTell()
+{
+    if (save())
+        return true;
+    tell(Notice::WritesFail, m_path);
+    return false;
 }
 
 std::optional<QString> Prefs::getString(const QString &key) const

@@ -24,6 +24,10 @@
 // "<name>.damaged-<yyyyMMdd-HHmmss-zzz>", the newest three such files kept, and the store starts
 // empty. A file that is there but cannot be read (no permission, an I/O error) is left as it is:
 // the store then runs on defaults and keeps this run's writes in memory only.
+//
+// Either is told to the user once per opening of the store, through the notice handler (a file set
+// aside at opening waits for the handler): settings and unsaved bills that do not reach the disk
+// must not go unnoticed.
 class Prefs
 {
 public:
@@ -36,6 +40,10 @@ public:
     static void resetForTest();
     // How long the keyring may take to answer when the store opens.
     static void setKeyringTimeout(std::chrono::milliseconds timeout);
+    // Who tells the user that writes do not reach the file, or that a damaged file was set aside
+    // (the message, translated). Called from the event loop, never inside a write; a notice that
+    // came before a handler was set is handed to it when it is set. An empty handler keeps them.
+    static void setNoticeHandler(std::function<void(const QString &message)> handler);
 
     // Keys whose values are remembered credentials and are kept only sealed.
     static bool isProtectedKey(const QString &key);
@@ -107,14 +115,20 @@ private:
     enum class Loaded { Values, Damaged, Unreadable };
     void openFile();
     Loaded load();
-    bool setAside();
+    // Where the damaged file went; none when it could not be moved.
+    std::optional<QString> setAside();
     void unsealLoaded();
     bool put(const QString &key, Json value);
     bool save();
+    // save(), telling the user once when the file could not be written.
+    bool saveOrTell();
+    enum class Notice { WritesFail, SetAside };
+    void tell(Notice notice, const QString &path);
     const Json *find(const QString &key) const;
 
     bool m_open = false;
     bool m_writable = false;
+    bool m_writeFailureTold = false;
     QString m_path;
     // Plain values of every key, credentials included, as readers see them.
     Json m_values = Json::object();

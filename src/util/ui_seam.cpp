@@ -66,6 +66,12 @@ QCoro::Task<QVariant> uiOpenRoute(QString name, QVariant arguments)
     co_return co_await uiSeam().openRoute(name, arguments);
 }
 
+void uiShowRoute(const QString &name, const QVariant &arguments)
+{
+    if (uiSeam().showRoute)
+        uiSeam().showRoute(name, arguments);
+}
+
 QCoro::Task<std::optional<Json>> uiSelect(UiSelectorOptions options)
 {
     if (!uiSeam().select)

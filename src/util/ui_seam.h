@@ -117,6 +117,9 @@ struct UiTipsOptions
     // The message alone, centred and marked, with no title above it: a message that carries its
     // own heading.
     bool centred = false;
+    std::optional<QString> buttonTitle; // none: "确定"
+    // A dialog of this width, whatever its text; none: as wide as the text runs, up to 400.
+    std::optional<int> width;
 };
 
 // One button of a choice dialog: a bill type icon (by type id, none when 0) over a small grey
@@ -161,6 +164,9 @@ struct UiSeam
     std::function<void()> dismissToasts;
     // Opens the screen registered under "/" + name; answers the value it is closed with.
     std::function<QCoro::Task<QVariant>(const QString &name, const QVariant &arguments)> openRoute;
+    // Shows the screen registered under "/" + name the way the layout shows it (a tab of the work
+    // area on the desktop, a pushed page on the phone), without waiting for it.
+    std::function<void(const QString &name, const QVariant &arguments)> showRoute;
     // The paged selector: the chosen record, a new array of records at a multiple choice's confirm,
     // none when it was left without a choice.
     std::function<QCoro::Task<std::optional<Json>>(const UiSelectorOptions &options)> select;
@@ -190,6 +196,7 @@ QCoro::Task<std::optional<QString>> uiInput(QString title, UiInputOptions option
 void uiShowLoading(const QString &message = QString());
 void uiDismissToasts();
 QCoro::Task<QVariant> uiOpenRoute(QString name, QVariant arguments = QVariant());
+void uiShowRoute(const QString &name, const QVariant &arguments = QVariant());
 QCoro::Task<std::optional<Json>> uiSelect(UiSelectorOptions options);
 QCoro::Task<std::optional<int>> uiChoose(QString title, QList<UiChoice> choices);
 QCoro::Task<std::optional<QString>> uiPickFile(QString title, QStringList extensions);

@@ -1,10 +1,10 @@
 #include "model/tp_model.h"
+#include "network/write_exchange.h"
 #include "partner_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QNetworkAccessManager>
-#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -113,12 +113,12 @@ TEST_F(TpModelTest, EmailIsAskedForAndStoredWithoutWaiting)
 
     ui->answerConfirm(true);
     ui->answerInput(QStringLiteral("jia@example.cn"));
-    QSignalSpy answered(&http().manager(), &QNetworkAccessManager::finished);
     EXPECT_EQ(QCoro::waitFor(TpModel::updateTpEmail(5, QStringLiteral("甲"))), QStringLiteral("jia@example.cn"));
     ASSERT_TRUE(waitForRequests(1));
     // The write runs on without being awaited: its answer is read before the stand-in goes, or
-    // the client would send it again to no server and toast that failure into a later test.
-    ASSERT_TRUE(QTest::qWaitFor([&answered] { return answered.count() >= 1; }, 5000));
+    // the connection closed under it would be toasted into a later test.
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return HttpUtils::instance().findChildren<WriteExchange *>().isEmpty(); }, 5000));
     EXPECT_TRUE(ui->toasts.isEmpty());
     EXPECT_EQ(sent(), QStringList{R"(PUT base/tp/list {"id":5,"name":null,"tel":null,"email":"jia@example.cn"})"});
     EXPECT_EQ(ui->confirms.first(), QStringLiteral("甲资料没有填写电子邮箱，是否立即输入？"));

@@ -333,11 +333,16 @@ TEST_F(HttpFailures, SelfSignedCertificateNeverSucceeds)
     });
     ASSERT_TRUE(tls.listen(QHostAddress::LocalHost));
     http().setBaseUrl(QStringLiteral("https://127.0.0.1:%1/globle_zone/v1/").arg(tls.serverPort()));
-    const Outcome o = call(Method::GET, "sys/x");
-    EXPECT_FALSE(o.success);
-    EXPECT_TRUE(o.failed);
-    EXPECT_EQ(o.code, -9999);
-    EXPECT_EQ(served, 0);
+    // A read through the manager and a write over a connection of its own verify alike.
+    for (const Method method : {Method::GET, Method::POST}) {
+        SCOPED_TRACE(methodText(method).toStdString());
+        const Outcome o = call(method, "sys/x", Json::object(),
+                               method == Method::POST ? std::optional<Json>(Json::object()) : std::nullopt);
+        EXPECT_FALSE(o.success);
+        EXPECT_TRUE(o.failed);
+        EXPECT_EQ(o.code, -9999);
+        EXPECT_EQ(served, 0);
+    }
 }
 
 TEST_F(HttpFixture, OneRequestGivesTheVerdictCodeMessageAndData)
@@ -435,18 +440,24 @@ TEST_P(CrossOriginRedirect, IsRefusedAsAFailureAndNothingReachesTheOtherOrigin)
 {
     ASSERT_TRUE(other.start());
     other.setFallback([](const StandinServer::Request &) { return StandinServer::Reply::json(ok({{"stolen", 1}})); });
-    server.onJson("GET", "sys/moved", ok({{"stolen", 1}}));
+    server.onJson("*", "sys/moved", ok({{"stolen", 1}}));
     Prefs::getInstance().putString("accessToken", "secret-token");
-    server.on("GET", "sys/x", [this](const StandinServer::Request &r) { return redirect(r); });
+    server.on("*", "sys/x", [this](const StandinServer::Request &r) { return redirect(r); });
 
-    const Outcome o = call(Method::GET, "sys/x");
-    EXPECT_FALSE(o.success);
-    ASSERT_TRUE(o.failed);
-    EXPECT_EQ(o.code, -1003);
-    EXPECT_EQ(o.msg, QString::fromUtf8("服务器维护或网络不通，请稍后重试！"));
-    EXPECT_TRUE(other.requests().isEmpty());
-    // The first request only: not even the same server under another name saw the token again.
-    EXPECT_EQ(server.requests().size(), 1);
+    // A read through the manager and a write over a connection of its own keep the same rule.
+    for (const Method method : {Method::GET, Method::POST}) {
+        SCOPED_TRACE(methodText(method).toStdString());
+        server.clearRequests();
+        const Outcome o = call(method, "sys/x", Json::object(),
+                               method == Method::POST ? std::optional<Json>(Json::object()) : std::nullopt);
+        EXPECT_FALSE(o.success);
+        ASSERT_TRUE(o.failed);
+        EXPECT_EQ(o.code, -1003);
+        EXPECT_EQ(o.msg, QString::fromUtf8("服务器维护或网络不通，请稍后重试！"));
+        EXPECT_TRUE(other.requests().isEmpty());
+        // The first request only: not even the same server under another name saw the token again.
+        EXPECT_EQ(server.requests().size(), 1);
+    }
 
     // A plain transfer with an authorisation of its own (as object storage sends) is held back too.
     server.setGate({});

@@ -62,6 +62,7 @@ ScriptedUiSeam::ScriptedUiSeam() : m_previous(uiSeam())
         routes.append({name, arguments});
         return ready(m_routeAnswers.isEmpty() ? QVariant() : m_routeAnswers.takeFirst());
     };
+    seam.showRoute = [this](const QString &name, const QVariant &arguments) { shownRoutes.append({name, arguments}); };
     seam.select = [this](const UiSelectorOptions &options) {
         selects.append(options);
         return ready(m_selectAnswers.isEmpty() ? std::optional<Json>() : m_selectAnswers.takeFirst());

@@ -71,6 +71,7 @@ public:
     QList<QStringList> picks;               // the extensions of each file pick
     int toLoginCalls = 0;
     QList<OpenedRoute> routes;
+    QList<OpenedRoute> shownRoutes; // shown without waiting for them
     QList<UiSelectorOptions> selects;
     QList<ProgressEvent> progress;
     QList<UiProgressOptions> progressOptions;

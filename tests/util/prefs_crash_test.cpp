@@ -1,44 +1,23 @@
 #include "model/bill/bm.h"
+#include "model/bill/lost_bills.h"
+#include "support/bill_cache_writer/bill_cache_children.h"
 #include "support/bill_cache_writer/bill_cache_payload.h"
 #include "util/fake_keyring.h"
 #include "util/prefs.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
 #include <chrono>
-#include <csignal>
 #include <optional>
 #include <thread>
 
 namespace {
 
 QString storeDir() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
-
-// Reads the helper's lines as they come.
-class Lines
-{
-public:
-    explicit Lines(QProcess &process) : m_process(process) {}
-
-    // The next line, or nothing when none came in time.
-    std::optional<QByteArray> next()
-    {
-        while (!m_process.canReadLine()) {
-            if (!m_process.waitForReadyRead(10000))
-                return std::nullopt;
-        }
-        return m_process.readLine().chopped(1);
-    }
-
-private:
-    QProcess &m_process;
-};
 
 QString text(const Json &object, const char *key)
 {
@@ -86,12 +65,8 @@ TEST(PrefsCrashTest, KilledWhileSavingTheLostBillLeavesTheLastOrTheNewCacheWhole
     QRandomGenerator rng(seed);
     const QByteArray storeFile = QDir(storeDir()).filePath(QStringLiteral("shared_preferences.json")).toUtf8();
 
-    QProcess helper;
-    helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    helper.start(QStringLiteral(ERP_BILL_CACHE_WRITER),
-                 {QCoreApplication::organizationName(), QCoreApplication::applicationName()});
-    ASSERT_TRUE(helper.waitForStarted(10000));
-    Lines lines(helper);
+    BillCacheChildren helper;
+    ASSERT_TRUE(helper.start(QStringLiteral(ERP_BILL_CACHE_WRITER)));
 
     int newCacheInPlace = 0;
     int runs = 0;
@@ -101,47 +76,40 @@ TEST(PrefsCrashTest, KilledWhileSavingTheLostBillLeavesTheLastOrTheNewCacheWhole
         runs = run + 1;
         SCOPED_TRACE("run " + std::to_string(run));
         const QString runName = QString::number(run);
-        helper.write("run " + runName.toUtf8() + "\n");
-        qint64 writer = 0;
-        qint64 lastDone = -1;
+        const qint64 writer = helper.command("run " + runName.toUtf8());
+        ASSERT_NE(writer, 0);
         // Started, and its first cache written.
-        while (writer == 0 || lastDone < 0) {
-            const auto line = lines.next();
-            ASSERT_TRUE(line);
-            if (line->startsWith("pid "))
-                writer = line->mid(4).toLongLong();
-            else if (line->startsWith("store "))
-                ASSERT_EQ(line->mid(6), storeFile);
-            else if (line->startsWith("done "))
-                lastDone = line->mid(5).toLongLong();
-            else
-                FAIL() << line->toStdString();
-        }
+        const auto first = helper.until("done ", [&storeFile](const QByteArray &line) {
+            return line == "store " + storeFile;
+        });
+        ASSERT_TRUE(first);
+        qint64 lastDone = first->mid(5).toLongLong();
         std::this_thread::sleep_for(std::chrono::microseconds(rng.bounded(kMaxDelayUs)));
-        ASSERT_EQ(::kill(pid_t(writer), SIGKILL), 0);
-        for (;;) {
-            const auto line = lines.next();
-            ASSERT_TRUE(line);
-            if (*line == "ended " + QByteArray::number(writer))
-                break;
-            ASSERT_TRUE(line->startsWith("done ")) << line->toStdString();
-            lastDone = line->mid(5).toLongLong();
-        }
+        bool onlyDone = true;
+        ASSERT_TRUE(helper.kill(writer, [&](const QByteArray &line) {
+            onlyDone = onlyDone && line.startsWith("done ");
+            if (line.startsWith("done "))
+                lastDone = line.mid(5).toLongLong();
+        }));
+        ASSERT_TRUE(onlyDone);
 
         Prefs::resetForTest();
         BM bm;
+        bm.typeId = 4;
         bm.readLostCache();
-        const auto k = wholeCache(bm.lostCache, runName, {lastDone, lastDone + 1});
+        // The writer's bill is the newest kept one.
+        const Json cache = bm.lostCache.isEmpty() ? Json::object() : bm.lostCache.first();
+        const auto k = wholeCache(cache, runName, {lastDone, lastDone + 1});
         ASSERT_TRUE(k) << "after cache " << lastDone << " the store holds \""
-                       << text(bm.lostCache.value("bill", Json()), "comment").toStdString() << "\"";
+                       << text(cache.value("bill", Json()), "comment").toStdString() << "\"";
         if (*k != lastDone)
             ++newCacheInPlace;
+        // Each run starts from an empty cache, so that every write is as long as the first.
+        bm.discardLostCache(LostBills::keyOf(cache));
         // The store never found the file damaged.
         ASSERT_EQ(QDir(storeDir()).entryList({QStringLiteral("shared_preferences.json.damaged-*")}, QDir::Files),
                   QStringList());
     }
-    helper.closeWriteChannel();
-    EXPECT_TRUE(helper.waitForFinished(10000));
     // Only said, not checked: how often the kill fell after a write was in place but before the
     // writer said so.
     std::printf("[ info     ] %d of %d kills found the new cache already in place\n", newCacheInPlace, runs);

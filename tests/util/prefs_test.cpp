@@ -1,9 +1,13 @@
+#include "support/eventually.h"
+#include "support/read_only_file.h"
 #include "util/fake_keyring.h"
 #include "util/json.h"
 #include "util/json_depth.h"
 #include "util/prefs.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
 
 #include <QDir>
 #include <QFile>
@@ -70,10 +74,24 @@ protected:
     }
     void TearDown() override
     {
+        Prefs::setNoticeHandler({});
         Prefs::resetForTest();
         QFile::remove(storeDir());
         QDir(storeDir()).removeRecursively();
     }
+
+    // Collects what the store tells the user, as the program shows it.
+    void collectNotices()
+    {
+        Prefs::setNoticeHandler([this](const QString &message) { notices << message; });
+    }
+    // Lets queued notices arrive.
+    static void settleEvents()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    QStringList notices;
 };
 
 TEST_F(PrefsTest, ValuesSurviveReopenWithTheirKinds)
@@ -139,6 +157,103 @@ TEST_P(PrefsDamageTest, FileIsKeptAsideUnchangedAndTheStoreStartsOnDefaults)
     EXPECT_EQ(reopen().getString("a"), "b");
     EXPECT_EQ(damagedFiles(), aside);
 }
+
+// The user is told where a damaged file went, once the program can tell (the store opens before
+// the screens), and only once.
+TEST_F(PrefsTest, ADamagedFileSetAsideIsToldWithWhereItWent)
+{
+    writeFile(storeFile(), "{\"a\": tru");
+    Prefs &p = reopen();
+    ASSERT_TRUE(p.isWritable());
+    collectNotices();
+    const QStringList aside = damagedFiles();
+    ASSERT_EQ(aside.size(), 1);
+    const QString where = QDir::toNativeSeparators(QDir(storeDir()).filePath(aside[0]));
+    EXPECT_EVENTUALLY_EQ(notices, QStringList{QStringLiteral("设置文件已损坏，已另存为 %1，程序以默认设置运行").arg(where)});
+    EXPECT_TRUE(p.putString("a", "b"));
+    settleEvents();
+    EXPECT_EQ(notices.size(), 1);
+    // A sound file at the next start tells nothing.
+    reopen();
+    settleEvents();
+    EXPECT_EQ(notices.size(), 1);
+}
+
+// What stops the writes, and how it is undone.
+struct BlockedWriteCase
+{
+    const char *name;
+    std::function<QString()> block; // why the case cannot be made here; empty when it is made
+    std::function<void()> unblock;
+    friend void PrintTo(const BlockedWriteCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class PrefsBlockedWriteTest : public PrefsTest, public ::testing::WithParamInterface<BlockedWriteCase>
+{
+protected:
+    void TearDown() override
+    {
+        GetParam().unblock();
+        PrefsTest::TearDown();
+    }
+};
+
+// Settings and the unsaved bills kept in them that do not reach the disk are told once, with the
+// file's path, and the program goes on with the values of this run.
+TEST_P(PrefsBlockedWriteTest, IsToldOnceAndTheValuesOfThisRunStay)
+{
+    writeFile(storeFile(), R"({"a":"old"})");
+    collectNotices();
+    const QString why = GetParam().block();
+    if (!why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    const QByteArray before = readFile(storeFile());
+    Prefs &p = reopen();
+    EXPECT_EQ(p.getString("a"), "old");
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(p.putObject("billLostCache", Json{{"n", i}}));
+    EXPECT_FALSE(p.remove("a"));
+    EXPECT_EQ(p.getObject("billLostCache"), (Json{{"n", 4}}));
+    const QString told =
+        QStringLiteral("设置和未保存的单据无法写入 %1，请检查该文件的权限和磁盘空间").arg(QDir::toNativeSeparators(storeFile()));
+    EXPECT_EVENTUALLY_EQ(notices, QStringList{told});
+    settleEvents();
+    EXPECT_EQ(notices, QStringList{told});
+    GetParam().unblock();
+    EXPECT_EQ(readFile(storeFile()), before);
+}
+
+namespace {
+
+rlimit g_savedLimit{};
+void (*g_savedSignal)(int) = nullptr;
+bool g_limited = false;
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PrefsBlockedWriteTest,
+    ::testing::Values(
+        BlockedWriteCase{"read_only_file", [] { return makeReadOnly(storeFile()); }, [] { makeWritable(storeFile()); }},
+        BlockedWriteCase{"full_disk",
+                         [] {
+                             // No file may grow beyond a few bytes.
+                             g_savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+                             g_limited = true;
+                             getrlimit(RLIMIT_FSIZE, &g_savedLimit);
+                             rlimit tight = g_savedLimit;
+                             tight.rlim_cur = 4;
+                             setrlimit(RLIMIT_FSIZE, &tight);
+                             return QString();
+                         },
+                         [] {
+                             if (g_limited) {
+                                 setrlimit(RLIMIT_FSIZE, &g_savedLimit);
+                                 std::signal(SIGXFSZ, g_savedSignal);
+                                 g_limited = false;
+                             }
+                         }}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 QByteArray deepArray(int depth) { return QByteArray(depth, '[') + QByteArray(depth, ']'); }
 

@@ -416,6 +416,9 @@ QCoro::Task<void> BillFormState::offerLostBill()
     const Alive alive = this->alive();
     if (m_bm->lostCache.empty())
         m_headProvider->notifyListeners();
+    const std::optional<QString> key = co_await m_bm->chooseLostBill();
+    if (!alive || !key)
+        co_return;
     ConfirmDialogArgs args;
     args.confirmTitle = tt(QStringLiteral("加载"));
     args.cancelTitle = tt(QStringLiteral("放弃"));
@@ -424,12 +427,13 @@ QCoro::Task<void> BillFormState::offerLostBill()
     if (!alive)
         co_return;
     if (!load) {
-        // Emptied in the store as well, so that no later form offers it again.
-        m_bm->discardLostCache();
+        // Removed from the store as well, so that no later form offers it again; the other kept
+        // bills stay.
+        m_bm->discardLostCache(*key);
         m_headProvider->notifyListeners();
         co_return;
     }
-    m_bm->restoreBillLostCache();
+    m_bm->restoreBillLostCache(*key);
     co_await m_bm->loadBillExtraInfo();
     if (!alive)
         co_return;

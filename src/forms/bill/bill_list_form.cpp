@@ -114,6 +114,15 @@ Result<BillListForm::Args> BillListForm::Args::fromVariant(const QVariant &argum
             return read.error();
         *into = *read;
     }
+    // The types listed, as the phone's bill list reads them (a save whose outcome is unknown
+    // opens the list of its bill's type).
+    for (const QVariant &v : map.value(QStringLiteral("typeIdList")).toList()) {
+        bool ok = false;
+        const qint64 id = v.toLongLong(&ok);
+        if (!ok)
+            return Error{QStringLiteral("\"typeIdList\" holds a value that is no bill type")};
+        args.typeIdList << id;
+    }
     return args;
 }
 

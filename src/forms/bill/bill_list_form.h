@@ -38,7 +38,8 @@ public:
         std::optional<qint64> billSettle;
         // An opener's own filter, used instead of the remembered one (and never remembered).
         std::optional<BillListDrawerData> drawerData;
-        // "billStatus", "billSource" and "billSettle" of a route's map; none at all is no filter.
+        // "billStatus", "billSource", "billSettle" and "typeIdList" of a route's map; none at all
+        // is no filter.
         static Result<Args> fromVariant(const QVariant &arguments);
     };
 

@@ -296,6 +296,13 @@ void GoodsBillForm::startAutosave()
         self->bm().readLostCache();
         if (!self->bm().lostCache.empty())
             self->headProvider().notifyListeners();
+        // A kept bill whose save went out unanswered is offered once the server said it has none.
+        if (self->bm().hasSentLostBills())
+            [](QPointer<GoodsBillForm> form) -> QCoro::Task<void> {
+                const bool changed = co_await form->bm().checkSentLostBills();
+                if (form && changed)
+                    form->headProvider().notifyListeners();
+            }(self); // not awaited
         std::shared_ptr<std::function<void()>> tick = std::make_shared<std::function<void()>>();
         *tick = [self, weak = std::weak_ptr<std::function<void()>>(tick)] {
             if (!self || !self->m_saveTimer)

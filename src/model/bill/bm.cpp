@@ -139,9 +139,14 @@ BM::BM() : m_notifier(std::make_unique<BillNotifier>())
     billDate = TimeUtils::now();
     customer.name = QString();
     customer.debt = 0.0;
+    renewClientKey();
 }
 
-BM::~BM() = default;
+BM::~BM()
+{
+    // No longer open: its entry, when one is stored, may be offered to the next screen.
+    adoptClientKey(QString());
+}
 
 void BM::setBillDebt(double value)
 {
@@ -294,6 +299,7 @@ QCoro::Task<void> BM::newBillData(qint64 type, NewBillArgs args)
     isDeleted = false;
     typeId = type;
     status = 0;
+    renewClientKey();
     billDate = args.newDate.value_or(TimeUtils::now());
 
     if (BT::namesCartStates(type)) {

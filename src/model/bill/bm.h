@@ -91,6 +91,33 @@ struct NewBillArgs
     std::optional<qint64> tpAddrId;
 };
 
+// What a save whose answer was lost is known by, to find the bill it may have booked.
+struct SaveIdentity
+{
+    QString clientKey;
+    qint64 typeId = 0;
+    qint64 billId = 0; // the bill's id when it was saved before (sent with PUT); 0 for a new bill
+    std::optional<qint64> tpId;
+    double finalTotal = 0;
+    double qty = 0;
+    qsizetype lineCount = 0;
+    QString makerName;
+    QDateTime sentAt; // when the save went out
+};
+
+// What the server says of such a save.
+struct SavedBillCheck
+{
+    enum class Verdict
+    {
+        Booked,    // the server holds the bill: `answer` is what the save would have answered
+        NotBooked, // the server holds no bill of that key
+        Unknown,   // neither the key nor the bill list decides
+    };
+    Verdict verdict = Verdict::Unknown;
+    Json answer = Json::object();
+};
+
 // The in-memory bill behind every bill screen: head, goods lines, money lines, totals and
 // attachments. A screen owns one and builds it as a new bill or fills it from a saved one.
 // Not copyable: its lines keep a pointer back to it.
@@ -170,7 +197,16 @@ public:
     QList<std::shared_ptr<CartGoods>> goodsList;
     QList<BillGoodsData> topGoodsList;
     QList<BillGoodsData> goodsDataList;
-    Json lostCache = Json::object();
+    // The key of this bill's saves: every save carries it (the "Idempotency-Key" header), so that
+    // a server that has seen it answers with the bill it saved instead of booking a second one,
+    // and the bill's entry in the lost-bill cache is kept under it. A new one is drawn for every
+    // new or loaded bill (construction, newBillData, loadBillInfo, clearCache) and after every
+    // save the server accepted; only a repeat of the same unanswered save sends it again.
+    const QString &clientKey() const { return m_clientKey; }
+    // The unsaved bills of this bill's type that the lost-bill cache keeps, newest first, each a
+    // cache entry (LostBills): what the screens offer to load. Never this bill, nor another bill
+    // open in the program, nor one whose save the server may hold and has not yet been asked about.
+    QList<Json> lostCache;
     double sumCustom1 = 0.0;
     double sumCustom2 = 0.0;
     double sumCustom3 = 0.0;
@@ -229,8 +265,19 @@ public:
 
     // --- saving ----------------------------------------------------------------------------
     // Checks, confirms and sends the bill with the status it is to have; true when the server
-    // accepted it.
+    // accepted it. When the answer is lost on the way (the connection closed after the bill was
+    // sent, a time-out, a 5xx), the user is told that the outcome is being checked and the server
+    // is asked (findSavedBill): a bill it holds is this save's result; one it does not hold fails
+    // the save as a refusal would; when nothing decides, the user is told so and shown the bill
+    // list, and a save again carries the same key.
     QCoro::Task<bool> saveBill(qint64 targetStatus, std::optional<QString> acName = std::nullopt);
+    // Asks the server whether it holds the bill of a save whose answer was lost: by its client key
+    // ("bill/info" with "client_key"), else, for a new bill, among the bills of the list of its
+    // type, partner and maker made since it was sent, by total, quantity and line count (one
+    // match only).
+    static QCoro::Task<SavedBillCheck> findSavedBill(SaveIdentity identity);
+    // What this bill's save is known by, as it was sent at `sentAt`.
+    SaveIdentity saveIdentity(const QDateTime &sentAt) const;
     // The phone's way to place or ship: its checks, the save with the step's name, then the
     // partner's balances; false at the first step that fails (or when the bill went meanwhile).
     QCoro::Task<bool> mobileSave(qint64 targetStatus);
@@ -301,8 +348,8 @@ public:
     GoodsSku *findSkuFromId(qint64 goodsAutoId, qint64 skuAutoId) const;
     void deleteAllGoods();
     void clearCache();
-    // Keeps an unsaved new draft with goods in the lost-bill cache ("billLostCache"); a saved
-    // or empty bill writes nothing.
+    // Keeps an unsaved new draft with goods as its own entry of the lost-bill cache
+    // ("billLostCache"), beside the entries of other bills; a saved or empty bill writes nothing.
     void saveBillLostCache();
 
     // Totals: every line, the bill's sums, the automatic rounding of sales, the final total and
@@ -327,14 +374,27 @@ public:
     // and the debt.
     void setCash(const BillSubject &subject);
     void setExpenses(const BillSubject &subject);
-    // Loads lostCache into the bill, then empties it, in memory and in the store.
-    bool restoreBillLostCache();
+    // Loads the offered entry of that client key (none: the newest) into the bill, which takes
+    // over its key. The entry stays in the store until the bill is saved or discarded; the entry
+    // of what the bill held before goes, as the user gave that up. False without such an entry.
+    bool restoreBillLostCache(const QString &clientKey = QString());
     // lostCache from the stored "billLostCache"; empty when nothing readable is stored.
     void readLostCache();
+    // Whether entries read by readLostCache wait for checkSentLostBills.
+    bool hasSentLostBills() const { return !m_sentLostBills.isEmpty(); }
+    // Asks the server about the entries whose save went out unanswered: one the server holds is
+    // removed from the store, the others are offered. True when lostCache changed.
+    QCoro::Task<bool> checkSentLostBills();
     // A draft goods bill is offered the cache kept from a bill of its own type.
     bool lostCacheOffered() const;
-    // The user declined the cache: it is emptied, in memory and in the store.
-    void discardLostCache();
+    // The client key of the offered entry the user picks: the only one at once, else one of a
+    // list of them, newest first (time, partner and total); none when nothing is offered or the
+    // list was dismissed.
+    QCoro::Task<std::optional<QString>> chooseLostBill();
+    // The user declined the offered entry of that key: it is removed, in memory and in the store.
+    void discardLostCache(const QString &clientKey);
+    // The user gave this bill up: its own entry is removed from the store.
+    void discardOwnLostBill();
 
     // --- line figures, lookups, stock --------------------------------------------------------
     // Base-unit quantity of the goods over all its lines.
@@ -428,6 +488,22 @@ private:
     // The confirmations and the settling before sending; false when the user declined.
     QCoro::Task<bool> confirmBill(qint64 targetStatus, std::optional<QString> acName);
     void applySaveResult(qint64 targetStatus, const Json &answer);
+    // A new client key, for a new bill or after an accepted save; or the key of a restored bill.
+    void renewClientKey();
+    void adoptClientKey(const QString &key);
+    // This bill's entry of the lost-bill cache as saveBillLostCache writes it.
+    Json lostBillEntry() const;
+
+    QString m_clientKey;
+    // A save of this bill went out and its outcome is not known yet: kept with its cache entry, so
+    // that the server is asked before the bill is offered back after a restart.
+    bool m_unsettledSave = false;
+    // When the first sending of that save went out: the bills the server made since then are
+    // the ones that may be it. Kept over a save again and in the cache entry, which every
+    // autosave rewrites with a later time.
+    QDateTime m_sentAt;
+    // Entries read whose save went out unanswered, kept back until the server was asked.
+    QList<Json> m_sentLostBills;
 
     WhseData m_warehouse;
     WhseData m_warehouseEx;

@@ -10,18 +10,23 @@
 #include "model/bill/goods_sku.h"
 
 #include "model/bill/bm_support.h"
+#include "model/bill/lost_bills.h"
 #include "util/json.h"
-#include "util/prefs.h"
 #include "util/time_utils.h"
+#include "util/translate.h"
+#include "util/ui_seam.h"
 
+#include <QSet>
+#include <QUuid>
+
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 using namespace bm_support;
 
 namespace {
-
-const QString kLostCacheKey = QStringLiteral("billLostCache");
 
 // The readers take a value only when it is of the kind the writers write, so a damaged cache
 // gives back what can be read and leaves the rest of the model as it was.
@@ -404,10 +409,86 @@ std::optional<ImgData> lostCacheImageFromJson(const Json &json)
     return read.value();
 }
 
-bool BM::restoreBillLostCache()
+namespace {
+
+// The client keys of the bills open in the program: an open bill is never offered to another
+// screen as lost.
+QSet<QString> &openKeys()
 {
+    static QSet<QString> keys;
+    return keys;
+}
+
+} // namespace
+
+void BM::renewClientKey()
+{
+    adoptClientKey(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    m_unsettledSave = false;
+    m_sentAt = QDateTime();
+}
+
+void BM::adoptClientKey(const QString &key)
+{
+    if (!m_clientKey.isEmpty())
+        openKeys().remove(m_clientKey);
+    m_clientKey = key;
+    if (!m_clientKey.isEmpty())
+        openKeys().insert(m_clientKey);
+}
+
+Json BM::lostBillEntry() const
+{
+    Json goods = Json::array();
+    for (const auto &line : goodsList)
+        goods.push_back(cartGoodsToJson(*line));
+    Json images = Json::array();
+    for (const ImgData &img : imageFiles)
+        images.push_back(lostCacheImageJson(img));
+    Json entry = Json::object();
+    entry["client_key"] = m_clientKey.toStdString();
+    entry["type_id"] = typeId;
+    entry["time"] = LostBills::nowText().toStdString();
+    entry["sent"] = m_unsettledSave;
+    if (m_unsettledSave && m_sentAt.isValid())
+        entry["sent_at"] = m_sentAt.toUTC().toString(Qt::ISODateWithMs).toStdString();
+    entry["bill"] = billHeadToJson();
+    entry["customer"] = customer.toJson();
+    entry["select_addr"] = selectAddr.toJson();
+    entry["warehouse"] = warehouse().toJson();
+    entry["warehouse_ex"] = warehouseEx().id ? warehouseEx().toJson() : Json::object();
+    entry["expenses"] = billSubjectToJson(expenses());
+    entry["cash"] = billSubjectToJson(cash());
+    entry["exp_cash"] = billSubjectToJson(expCash());
+    entry["goods"] = std::move(goods);
+    entry["image_files"] = std::move(images);
+    return entry;
+}
+
+void BM::saveBillLostCache()
+{
+    // A bill the server holds (saved now or loaded) must not come back from the cache.
+    if (status != 0 || isSaved || id != 0)
+        return;
+    const bool hasGoods = std::any_of(goodsList.cbegin(), goodsList.cend(),
+                                      [](const std::shared_ptr<CartGoods> &g) { return !g->itemList.isEmpty(); });
+    if (!hasGoods)
+        return;
+    // Only this bill's entry is written: the others are bills of other screens, or the ones this
+    // screen offers back (lostCache).
+    LostBills::put(lostBillEntry());
+}
+
+bool BM::restoreBillLostCache(const QString &key)
+{
+    const auto found = std::find_if(lostCache.cbegin(), lostCache.cend(), [&key](const Json &entry) {
+        return key.isEmpty() || LostBills::keyOf(entry) == key;
+    });
+    if (found == lostCache.cend())
+        return false;
     const BillEdit edit(this);
-    const Json cache = lostCache;
+    const Json cache = *found;
+    lostCache.removeAt(found - lostCache.cbegin());
     using Kind = Json::value_t;
     if (const Json *head = held(cache, "bill", Kind::object)) {
         billHeadFromJson(*head);
@@ -444,26 +525,116 @@ bool BM::restoreBillLostCache()
                 pictures.append(*img);
         imageFiles = pictures;
     }
-    discardLostCache();
+    // The user gave up what the bill held; the restored bill goes on under its own key, and its
+    // entry stays stored until it is saved or discarded, so that a crash now loses nothing.
+    LostBills::remove(m_clientKey);
+    adoptClientKey(LostBills::keyOf(cache));
+    m_unsettledSave = LostBills::sentOf(cache);
+    m_sentAt = m_unsettledSave ? LostBills::sentAtOf(cache) : QDateTime();
     return true;
 }
 
 void BM::readLostCache()
 {
-    lostCache = Prefs::getInstance().getObject(kLostCacheKey).value_or(Json::object());
+    lostCache.clear();
+    m_sentLostBills.clear();
+    if (!BT::isGoodsBill(typeId))
+        return;
+    for (const Json &entry : LostBills::read()) {
+        const QString key = LostBills::keyOf(entry);
+        if (LostBills::typeOf(entry) != typeId || openKeys().contains(key))
+            continue;
+        (LostBills::sentOf(entry) ? m_sentLostBills : lostCache).append(entry);
+    }
+}
+
+QCoro::Task<bool> BM::checkSentLostBills()
+{
+    const Alive alive = m_life.watch();
+    const QList<Json> asked = std::exchange(m_sentLostBills, {});
+    bool changed = false;
+    for (const Json &entry : asked) {
+        const Json head = entry.value("bill", Json::object());
+        const Json tp = entry.value("customer", Json::object());
+        SaveIdentity identity;
+        identity.clientKey = LostBills::keyOf(entry);
+        identity.typeId = LostBills::typeOf(entry);
+        qint64 tpId = 0;
+        if (readInt(tp, "id", tpId))
+            identity.tpId = tpId;
+        readReal(head, "sum_final_total", identity.finalTotal);
+        readReal(head, "sum_qty", identity.qty);
+        readText(head, "maker_name", identity.makerName);
+        if (const Json *goods = member(entry, "goods"); goods && goods->is_array())
+            identity.lineCount = qsizetype(std::count_if(goods->begin(), goods->end(), [](const Json &line) {
+                qint64 goodsId = 0;
+                return readInt(line, "id", goodsId) && goodsId >= 1;
+            }));
+        identity.sentAt = LostBills::sentAtOf(entry);
+        const SavedBillCheck check = co_await findSavedBill(identity);
+        if (!alive)
+            co_return false;
+        if (check.verdict == SavedBillCheck::Verdict::Booked) {
+            LostBills::remove(identity.clientKey);
+            continue;
+        }
+        // The server holds no bill of that key, or cannot say: the bill is offered, and a save of
+        // it carries the same key, so that a server that has it answers with it.
+        Json offered = entry;
+        if (check.verdict == SavedBillCheck::Verdict::NotBooked)
+            offered["sent"] = false;
+        lostCache.append(offered);
+        changed = true;
+    }
+    LostBills::sortNewestFirst(lostCache);
+    co_return changed;
+}
+
+QCoro::Task<std::optional<QString>> BM::chooseLostBill()
+{
+    if (lostCache.isEmpty())
+        co_return std::nullopt;
+    const QStringList keys = [this] {
+        QStringList out;
+        for (const Json &entry : std::as_const(lostCache))
+            out << LostBills::keyOf(entry);
+        return out;
+    }();
+    if (keys.size() == 1)
+        co_return keys.first();
+    QList<UiChoice> choices;
+    for (const Json &entry : std::as_const(lostCache)) {
+        UiChoice choice;
+        choice.iconType = typeId;
+        QString time;
+        readText(entry, "time", time);
+        const QDateTime written = QDateTime::fromString(time, Qt::ISODateWithMs);
+        choice.caption = written.isValid() ? timeToDateTime(written.toLocalTime()) : QString();
+        readText(member(entry, "customer") ? *member(entry, "customer") : Json(), "name", choice.text);
+        double total = 0;
+        readReal(member(entry, "bill") ? *member(entry, "bill") : Json(), "sum_final_total", total);
+        choice.trailing = roundToTotal(total);
+        choices << choice;
+    }
+    const std::optional<int> picked = co_await uiChoose(tt(QStringLiteral("加载此前丢失未保存的临时单据")), choices);
+    if (!picked || *picked < 0 || *picked >= keys.size())
+        co_return std::nullopt;
+    co_return keys.at(*picked);
 }
 
 bool BM::lostCacheOffered() const
 {
-    if (status != 0 || !BT::isGoodsBill(typeId))
-        return false;
-    const Json *head = member(lostCache, "bill");
-    qint64 cachedType = 0;
-    return head && readInt(*head, "type_id", cachedType) && cachedType == typeId;
+    return status == 0 && BT::isGoodsBill(typeId) && !lostCache.isEmpty();
 }
 
-void BM::discardLostCache()
+void BM::discardLostCache(const QString &key)
 {
-    lostCache = Json::object();
-    (void)Prefs::getInstance().putObject(kLostCacheKey, lostCache);
+    lostCache.removeIf([&key](const Json &entry) { return LostBills::keyOf(entry) == key; });
+    LostBills::remove(key);
+}
+
+void BM::discardOwnLostBill()
+{
+    LostBills::remove(m_clientKey);
+    m_unsettledSave = false;
 }

@@ -5,7 +5,6 @@
 #include "model/bill/bill_subject.h"
 #include "model/bill/cart_goods.h"
 #include "model/bill/goods_sku.h"
-#include "util/prefs.h"
 
 #include <algorithm>
 
@@ -94,35 +93,6 @@ void BM::clearCache()
     tpAccount.reset();
     headJson = Json::object();
     isSaved = false;
-}
-
-void BM::saveBillLostCache()
-{
-    // A bill the server holds (saved now or loaded) must not come back from the cache.
-    if (status != 0 || isSaved || id != 0)
-        return;
-    const bool hasGoods = std::any_of(goodsList.cbegin(), goodsList.cend(),
-                                      [](const std::shared_ptr<CartGoods> &g) { return !g->itemList.isEmpty(); });
-    if (!hasGoods)
-        return;
-    Json goods = Json::array();
-    for (const auto &line : goodsList)
-        goods.push_back(cartGoodsToJson(*line));
-    Json images = Json::array();
-    for (const ImgData &img : imageFiles)
-        images.push_back(lostCacheImageJson(img));
-    // Only the store is written: lostCache is the bill found there when this one opened, which
-    // the screens offer back; the bill being entered is never offered to itself.
-    Json cache = Json::object();
-    cache["bill"] = billHeadToJson();
-    cache["customer"] = customer.toJson();
-    cache["select_addr"] = selectAddr.toJson();
-    cache["warehouse"] = warehouse().toJson();
-    cache["warehouse_ex"] = warehouseEx().id ? warehouseEx().toJson() : Json::object();
-    cache["expenses"] = billSubjectToJson(expenses());
-    cache["cash"] = billSubjectToJson(cash());
-    cache["exp_cash"] = billSubjectToJson(expCash());
-    cache["goods"] = std::move(goods);
-    cache["image_files"] = std::move(images);
-    (void)Prefs::getInstance().putObject(QStringLiteral("billLostCache"), cache);
+    // Whatever the screen holds next is another bill; the stored entry of this one stays.
+    renewClientKey();
 }

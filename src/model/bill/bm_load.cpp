@@ -82,6 +82,7 @@ QCoro::Task<bool> BM::loadBillInfo(qint64 billId, qint64 type)
     fillFromBill(bill);
     oldImageFiles = imageFiles;
     refreshTotal();
+    renewClientKey();
     co_return true;
 }
 

@@ -8,23 +8,24 @@
 #include "model/bill/goods_sku.h"
 
 #include "model/bill/bm_support.h"
+#include "model/bill/lost_bills.h"
 #include "model/goods_info_model.h"
 #include "model/user_rights.h"
 #include "network/api_request.h"
 #include "services/image_utils.h"
 #include "services/tencent_cos.h"
-#include "util/prefs.h"
+#include "util/env.h"
 #include "util/time_utils.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
+
+#include <QDateTime>
 
 #include <cmath>
 
 using namespace bm_support;
 
 namespace {
-
-const QString kLostCacheKey = QStringLiteral("billLostCache");
 
 QString moneyWord(qint64 type)
 {
@@ -348,8 +349,103 @@ void BM::applySaveResult(qint64 targetStatus, const Json &answer)
     }
     isSaved = true;
     id = 0;
-    lostCache = Json::object();
-    Prefs::getInstance().putObject(kLostCacheKey, lostCache);
+    // The server has the bill: its entry of the lost-bill cache goes, and the next save is
+    // another bill with a key of its own.
+    LostBills::remove(m_clientKey);
+    renewClientKey();
+}
+
+SaveIdentity BM::saveIdentity(const QDateTime &sentAt) const
+{
+    SaveIdentity identity;
+    identity.clientKey = m_clientKey;
+    identity.typeId = typeId;
+    identity.billId = id;
+    identity.tpId = customer.id;
+    identity.finalTotal = finalTotal;
+    identity.qty = sumQty;
+    identity.lineCount = goodsList.size();
+    identity.makerName = makerName;
+    identity.sentAt = sentAt;
+    return identity;
+}
+
+namespace {
+
+// What a save answers, made of what the server tells of a bill it holds.
+Json saveAnswerOf(const Json &bill)
+{
+    Json data = Json::object();
+    for (const char *key : {"id", "code", "type_id", "summary", "settle", "warns"})
+        if (bill.is_object() && bill.contains(key) && !bill[key].is_null())
+            data[key] = bill[key];
+    return Json{{"data", std::move(data)}};
+}
+
+bool near(const Json &row, const char *key, double value)
+{
+    return row.is_object() && row.contains(key) && row[key].is_number() &&
+           std::abs(row[key].get<double>() - value) < 0.005;
+}
+
+} // namespace
+
+QCoro::Task<SavedBillCheck> BM::findSavedBill(SaveIdentity identity)
+{
+    using Verdict = SavedBillCheck::Verdict;
+    const RequestOptions quiet{.failure = FailureShown::ByCaller};
+    // A server that keeps the keys of saves says so itself: the bill of the key, or none.
+    Json byKey{{"client_key", identity.clientKey.toStdString()}};
+    const ApiAnswer<Json> keyed =
+        co_await apiRequest<Json>(Method::GET, QStringLiteral("bill/info"), std::move(byKey), std::nullopt, quiet);
+    // Only an answer that says so decides: "data" null for none, or the bill with its key (a
+    // server that does not know the key answers otherwise).
+    if (const std::optional<Json> bill = keyed.ok ? dataValue(keyed) : std::nullopt) {
+        if (bill->is_null())
+            co_return SavedBillCheck{Verdict::NotBooked, Json::object()};
+        const Json billId = bill->is_object() ? bill->value("id", Json()) : Json();
+        if (jsonMemberText(*bill, "client_key") == identity.clientKey && billId.is_number_integer() &&
+            billId.get<qint64>() > 0)
+            co_return SavedBillCheck{Verdict::Booked, saveAnswerOf(*bill)};
+    }
+    // An existing bill is in the list whether this save reached it or not.
+    if (identity.billId > 0 || !identity.sentAt.isValid())
+        co_return SavedBillCheck{};
+
+    // Else the bills of this type and maker made since the save went out (a little before, for
+    // the clocks): only one with the same partner, total, quantity and lines counts as this one.
+    Json query{{"page", 1},
+               {"page_size", 20},
+               {"type_id_list", QString::number(identity.typeId).toStdString()},
+               {"min_create_time", queryTime(identity.sentAt.addSecs(-120))}};
+    if (identity.tpId)
+        query["tp_id_list"] = QString::number(*identity.tpId).toStdString();
+    const ApiAnswer<Json> listed =
+        co_await apiRequest<Json>(Method::GET, QStringLiteral("bill/list"), std::move(query), std::nullopt, quiet);
+    if (!listed.ok)
+        co_return SavedBillCheck{};
+    std::optional<Json> match;
+    for (const Json &row : dataRows(listed)) {
+        if (jsonMemberText(row, "maker_name") != identity.makerName || !near(row, "final_total", identity.finalTotal) ||
+            !near(row, "qty", identity.qty) || !row.contains("id") || !row["id"].is_number_integer())
+            continue;
+        Json one{{"id", row["id"].get<qint64>()}, {"type_id", identity.typeId}};
+        const ApiAnswer<Json> info =
+            co_await apiRequest<Json>(Method::GET, QStringLiteral("bill/info"), std::move(one), std::nullopt, quiet);
+        const std::optional<Json> bill = dataObject(info);
+        if (!bill)
+            co_return SavedBillCheck{};
+        const auto rows = bill->find("rows");
+        const qsizetype lines = rows != bill->end() && rows->is_array() ? qsizetype(rows->size()) : 0;
+        if (lines != identity.lineCount)
+            continue;
+        if (match)
+            co_return SavedBillCheck{};
+        match = row;
+    }
+    if (!match)
+        co_return SavedBillCheck{};
+    co_return SavedBillCheck{Verdict::Booked, saveAnswerOf(*match)};
 }
 
 QCoro::Task<bool> BM::mobileSave(qint64 targetStatus)
@@ -401,14 +497,26 @@ QCoro::Task<bool> BM::saveBill(qint64 targetStatus, std::optional<QString> acNam
     std::optional<UiProgress> progress;
     const auto closeProgress = [&progress] { progress.reset(); };
 
+    // Every sending of this save carries the bill's key.
+    const QString key = m_clientKey;
+    if (!m_unsettledSave || !m_sentAt.isValid())
+        m_sentAt = QDateTime::currentDateTimeUtc();
+    const QDateTime sentAt = m_sentAt;
+
     std::optional<bool> result;
     do {
         result = false;
+        // The bill's cache entry says first that a save went out, so that after a crash the
+        // server is asked before the bill is offered back.
+        m_unsettledSave = true;
+        saveBillLostCache();
         progress.reset();
         progress.emplace(progressOptions);
-        const ApiAnswer<Json> sent = co_await edit.wait(apiRequest<Json>(
-            id < 1 ? Method::POST : Method::PUT, QStringLiteral("bill/info"), Json::object(),
-            billDocument(targetStatus, attachInfo), {.failure = FailureShown::ByCaller, .limitTimeOut = false}));
+        RequestOptions sending{.failure = FailureShown::ByCaller, .limitTimeOut = false};
+        sending.headers = {{QByteArrayLiteral("Idempotency-Key"), key.toUtf8()}};
+        const ApiAnswer<Json> sent =
+            co_await edit.wait(apiRequest<Json>(id < 1 ? Method::POST : Method::PUT, QStringLiteral("bill/info"),
+                                                Json::object(), billDocument(targetStatus, attachInfo), sending));
         const bool succeeded = sent.ok;
         if (!alive) {
             // Closed while it was sent: nothing of the bill is touched any more and its progress
@@ -425,9 +533,45 @@ QCoro::Task<bool> BM::saveBill(qint64 targetStatus, std::optional<QString> acNam
             result = true;
             break;
         }
+        const QString replyMsg = sent.msg.value_or(QString());
+        const QString failedText = ttArgs(QStringLiteral("单据%s失败！\n%s"), {actionName, replyMsg});
+        if (sent.outcomeUnknown) {
+            // The bill went out and nothing that came back says what became of it: a second
+            // sending could book it twice, so the server is asked first.
+            UiProgressOptions checking;
+            checking.message = ttArgs(QStringLiteral("未能确认单据%s是否成功，正在向服务器核对…"), {actionName});
+            progress.reset();
+            progress.emplace(checking);
+            const SavedBillCheck check = co_await edit.wait(findSavedBill(saveIdentity(sentAt)));
+            closeProgress();
+            if (!alive)
+                co_return false;
+            if (check.verdict == SavedBillCheck::Verdict::Booked) {
+                uiDismissToasts();
+                applySaveResult(targetStatus, check.answer);
+                result = true;
+                break;
+            }
+            if (check.verdict == SavedBillCheck::Verdict::NotBooked) {
+                m_unsettledSave = false;
+                co_await edit.wait(uiTips(failedText));
+                break;
+            }
+            // Undecided: the user looks for the bill in the list of its type before saving again,
+            // which sends the same key.
+            co_await edit.wait(uiTips(ttArgs(
+                QStringLiteral("仍未能确认单据%s是否成功，请先在单据列表中查看，列表中没有这张单据时再重新保存"),
+                {actionName})));
+            if (!alive)
+                co_return false;
+            uiShowRoute(ENV::desktopMode ? QStringLiteral("BillListForm") : QStringLiteral("BillListPage"),
+                        QVariantMap{{QStringLiteral("typeIdList"), QVariantList{typeId}}});
+            break;
+        }
+        m_unsettledSave = false;
+
         // A refusal names what stopped it in its code, its message and the answer's own keys.
         const std::optional<qint64> replyCode = sent.code;
-        const QString replyMsg = sent.msg.value_or(QString());
         const Json reply = sent.data && sent.data->is_object() ? *sent.data : Json::object();
         closeProgress();
         if (!replyMsg.isEmpty())
@@ -435,9 +579,12 @@ QCoro::Task<bool> BM::saveBill(qint64 targetStatus, std::optional<QString> acNam
         uiDismissToasts();
 
         const qint64 codeValue = replyCode.value_or(0);
-        const QString failedText = ttArgs(QStringLiteral("单据%s失败！\n%s"), {actionName, replyMsg});
         if (replyCode && codeValue == -3) {
-            co_await edit.wait(uiCertain(replyMsg));
+            UiTipsOptions notice;
+            notice.title = tt(QStringLiteral("提示"));
+            notice.buttonTitle = tt(QStringLiteral("知道了"));
+            notice.width = 400;
+            co_await edit.wait(uiTips(replyMsg, notice));
         } else if (replyCode && codeValue == -11) {
             const QString question = ttArgs(QStringLiteral("%s，确认继续处理吗?"), {replyMsg});
             const bool goOn = co_await edit.wait(uiConfirm(question));

@@ -29,6 +29,8 @@ namespace {
 
 // Insets between a centred dialog and the window's edges.
 const QMargins kDialogInsets(40, 24, 40, 24);
+// Between the tips dialog's edges and its column.
+const Margins kTipsMargins{24, 14, 24, 10};
 
 QLabel *makeLabel(const QString &text, qreal size, int weight, Qt::Alignment align, QColor color = {})
 {
@@ -83,6 +85,8 @@ QCoro::Task<QVariant> showTipsDialog(TipsDialogArgs args)
     auto *panel = new DialogPanel(s.dialogBackground, s.dialogRadius);
     panel->setObjectName(QStringLiteral("tipsDialog"));
     panel->setMinimumWidth(280);
+    if (args.width)
+        panel->setFixedWidth(*args.width);
     if (args.textWidget) {
         Column{args.textWidget}.attachTo(panel);
     } else {
@@ -91,7 +95,14 @@ QCoro::Task<QVariant> showTipsDialog(TipsDialogArgs args)
         auto *content = makeLabel(args.content.value_or(QString()), 13.6, QFont::Normal, Qt::AlignLeft);
         content->setObjectName(QStringLiteral("tipsContent"));
         content->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        fitTextWidth(content, args.maxWidth);
+        // A dialog of a set width gives its text the whole width between its margins.
+        const std::optional<int> textWidth =
+            args.width ? std::optional<int>(qMax(*args.width - kTipsMargins.left - kTipsMargins.right, 1))
+                       : std::nullopt;
+        if (textWidth)
+            content->setFixedWidth(*textWidth);
+        else
+            fitTextWidth(content, args.maxWidth);
         DialogButton::Look look;
         look.fill = s.primary;
         look.textColor = s.onPrimary;
@@ -105,9 +116,13 @@ QCoro::Task<QVariant> showTipsDialog(TipsDialogArgs args)
         button->setFocusPolicy(Qt::NoFocus);
         QObject::connect(button, &QAbstractButton::clicked, panel, [panel] { popDialog(panel, true); });
         auto *column = Column{Space{10}, title, Space{10}, content, Space{20}, button, Space{10}}.emerge();
-        column->setMinimumWidth(qMin(232, args.maxWidth));
-        column->setMaximumWidth(args.maxWidth);
-        Column{Margins{24, 14, 24, 10}, align(Qt::AlignHCenter, column)}.attachTo(panel);
+        if (textWidth) {
+            column->setFixedWidth(*textWidth);
+        } else {
+            column->setMinimumWidth(qMin(232, args.maxWidth));
+            column->setMaximumWidth(args.maxWidth);
+        }
+        Column{kTipsMargins, align(Qt::AlignHCenter, column)}.attachTo(panel);
     }
     DialogRoute *route = DialogRoute::open(centredPage(panel, kDialogInsets), panel, modal(args.barrierDismissible));
     if (!route)

@@ -24,6 +24,7 @@ struct TipsDialogArgs
     std::optional<QString> buttonTitle; // none: "确定"
     std::optional<QString> content;     // none: empty
     int maxWidth = 400;
+    std::optional<int> width;      // the dialog's own width; none: as wide as its text
     QWidget *textWidget = nullptr; // the whole content when given
     std::optional<QString> title;  // none: "提示"
 };

@@ -49,6 +49,8 @@ QWidget *markedTips(const QString &message, const UiTipsOptions &options)
 QCoro::Task<void> tipsThroughSeam(QString message, UiTipsOptions options)
 {
     TipsDialogArgs args;
+    args.buttonTitle = std::move(options.buttonTitle);
+    args.width = options.width;
     if (options.centred || options.marked) {
         args.textWidget = markedTips(message, options);
     } else {
@@ -201,6 +203,14 @@ void installDialogSeam(QWidget *root)
         if (ENV::desktopMode)
             return floatingRouteThroughSeam(name, arguments);
         return Routes::inst().toNamed(name, arguments);
+    };
+    // On the desktop a tab, under the rights of the route's module: the arguments only say what it
+    // shows, as when the menu opens the bill list of one type.
+    seam.showRoute = [](const QString &name, const QVariant &arguments) {
+        if (ENV::desktopMode)
+            FormRoutes::inst().newTab(FormRoutes::named(name, arguments), name);
+        else
+            (void)Routes::inst().toNamed(name, arguments);
     };
     seam.select = [](const UiSelectorOptions &options) { return SuperSelector::select(options); };
     seam.openProgress = [](const UiProgressOptions &options) { return ProgressBox::open(options); };

@@ -5,11 +5,17 @@
 #include "model/bill/bill_subject.h"
 #include "model/bill/cart_goods.h"
 #include "model/bill/goods_sku.h"
+#include "model/bill/lost_bills.h"
 #include "model/print_model.h"
 #include "pages/config/bill_config_info_page.h"
+#include "support/bill_line_support.h"
+#include "util/ui_seam.h"
+#include "widgets/dialog/choice_dialog.h"
 #include "widgets/dialog/custom_dialog.h"
+#include "widgets/dialog/dialog_seam.h"
 
 #include <QDir>
+#include <QScopeGuard>
 
 namespace {
 void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -394,6 +400,103 @@ TEST_F(BillFormStateTest, DecliningTheLostBillEmptiesItForGood)
     waitLoaded(again, 0);
     QApplication::processEvents();
     EXPECT_EQ(part(again, "billLostButton"), nullptr) << "the next form offers nothing";
+}
+
+// Two bills of the form's type kept as lost: the user picks one from a list, newest first, and the
+// question is about that one; "放弃" takes away the picked bill only, "加载" brings it in and keeps
+// its copy until the bill is saved.
+TEST_F(BillFormStateTest, OfTwoKeptBillsThePickedOneIsLoadedOrGivenUp)
+{
+    for (const char *comment : {"早些的单据", "后来的单据"}) {
+        BM kept;
+        kept.typeId = 9;
+        kept.comment = QString::fromUtf8(comment);
+        kept.customer.name = QString::fromUtf8(comment).left(2) + QStringLiteral("客户");
+        addOneSkuLine(kept, 11, QStringLiteral("螺丝"));
+        kept.refreshTotal();
+        kept.saveBillLostCache();
+    }
+    ASSERT_EQ(LostBills::read().size(), 2);
+    // The list of kept bills is the program's own choice dialog.
+    const UiSeam kept = uiSeam();
+    installDialogSeam(m_window.get());
+    const auto restore = qScopeGuard([&kept] { uiSeam() = kept; });
+    auto *form = openBill<GoodsBillForm>(9);
+    waitLoaded(form, 0);
+    EXPECT_EVENTUALLY(part(form, "billLostButton") != nullptr);
+
+    const auto pick = [this](int index) {
+        ChoiceDialog *list = nullptr;
+        EXPECT_EVENTUALLY(topRoute() && (list = topRoute()->findChild<ChoiceDialog *>()) != nullptr);
+        if (!list)
+            return;
+        ASSERT_EQ(list->buttons().size(), 2);
+        EXPECT_EQ(list->buttons()[0]->textLabel()->text(), QStringLiteral("后来客户"));
+        EXPECT_EQ(list->buttons()[1]->textLabel()->text(), QStringLiteral("早些客户"));
+        shot(m_window.get(), QStringLiteral("bill_form_lost_bill_choice"));
+        click(list->buttons()[index]);
+    };
+    const auto answer = [this](bool load) {
+        ConfirmDialog *question = nullptr;
+        EXPECT_EVENTUALLY(topRoute() && (question = topRoute()->findChild<ConfirmDialog *>()) != nullptr);
+        if (question)
+            click(load ? question->confirmButton() : question->cancelButton());
+    };
+
+    // The earlier one given up: the later one stays, and is still offered.
+    click(part(form, "billLostButton"));
+    pick(1);
+    answer(false);
+    EXPECT_EVENTUALLY(LostBills::read().size() == 1);
+    EXPECT_EQ(form->bm().lostCache.size(), 1);
+    EXPECT_EQ(jsonMemberText(LostBills::read().first()["bill"], "comment"), QStringLiteral("后来的单据"));
+    EXPECT_EVENTUALLY(part(form, "billLostButton") != nullptr);
+
+    // One left: no list, the question at once.
+    click(part(form, "billLostButton"));
+    answer(true);
+    EXPECT_EVENTUALLY(form->bm().comment == QStringLiteral("后来的单据"));
+    EXPECT_EVENTUALLY(part(form, "billLostButton") == nullptr);
+    ASSERT_EQ(LostBills::read().size(), 1);
+    EXPECT_EQ(LostBills::keyOf(LostBills::read().first()), form->bm().clientKey());
+}
+
+// A kept bill whose save went out unanswered before the program ended: the form asks the server by
+// the bill's key and offers the bill only when the server has none.
+TEST_F(BillFormStateTest, AKeptBillWhoseSaveWentOutIsOfferedOnlyWhenTheServerHasNone)
+{
+    for (const bool serverHasIt : {true, false}) {
+        SCOPED_TRACE(serverHasIt);
+        Json entry;
+        {
+            BM kept;
+            kept.typeId = 9;
+            addOneSkuLine(kept, 11);
+            kept.saveBillLostCache();
+            entry = LostBills::read().first();
+        }
+        entry["sent"] = true;
+        LostBills::put(entry);
+        const std::string key = entry["client_key"].get<std::string>();
+        server.onJson("GET", "bill/info",
+                      serverHasIt ? ok(Json{{"id", 70}, {"client_key", key}}) : Json{{"retCode", 0}, {"data", nullptr}});
+        server.clearRequests();
+        auto *form = openBill<GoodsBillForm>(9);
+        waitLoaded(form, 0);
+        EXPECT_EVENTUALLY(!server.requestsTo("bill/info").isEmpty());
+        EXPECT_EQ(server.requestsTo("bill/info").first().query.queryItemValue("client_key"),
+                  QString::fromStdString(key));
+        if (serverHasIt) {
+            EXPECT_EVENTUALLY(LostBills::read().isEmpty());
+            QApplication::processEvents();
+            EXPECT_EQ(part(form, "billLostButton"), nullptr);
+        } else {
+            EXPECT_EVENTUALLY(part(form, "billLostButton") != nullptr);
+            EXPECT_EQ(LostBills::read().size(), 1);
+        }
+        tabs().removeAt(tabs().indexOfContent(form));
+        Prefs::getInstance().remove(QStringLiteral("billLostCache"));
+    }
 }
 
 TEST_F(BillFormStateTest, AFailedLoadClosesOnlyItsOwnTab)

@@ -3,7 +3,11 @@
 #include "forms/bill/bill_list_form.h"
 #include "forms/form_grid_clicks.h"
 #include "model/bill_list_model.h"
+#include "sys_routes.h"
 #include "util/prefs.h"
+#include "util/ui_seam.h"
+#include "widgets/dialog/dialog_seam.h"
+#include "widgets/route/routes.h"
 #include "widgets/editor/search_editor.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/dialog/custom_dialog.h"
@@ -198,6 +202,30 @@ TEST_F(BillListFormTest, ReadsItsPresetFiltersFromARouteMap)
     EXPECT_EQ(some->billSettle, 2);
     EXPECT_FALSE(some->billSource);
     EXPECT_FALSE(BillListForm::Args::fromVariant(QVariantMap{{"billSource", "x"}}).ok());
+    const auto typed = BillListForm::Args::fromVariant(QVariantMap{{"typeIdList", QVariantList{4, 5}}});
+    ASSERT_TRUE(typed.ok());
+    EXPECT_EQ(typed->typeIdList, (QList<qint64>{4, 5}));
+    EXPECT_FALSE(BillListForm::Args::fromVariant(QVariantMap{{"typeIdList", QVariantList{"x"}}}).ok());
+}
+
+// What the bill model asks for when it cannot tell whether a save went through: the list of the
+// bill's type, as a tab of its own beside the bill.
+TEST_F(BillListFormTest, ShownByNameForOneTypeAsATab)
+{
+    server.onJson("GET", "bill/list", ok(Json::array({listRow(31, "XS-1", 5)})));
+    Routes::setRoutes(appRouteTable());
+    const UiSeam kept = uiSeam();
+    installDialogSeam(m_window.get());
+    uiShowRoute(QStringLiteral("BillListForm"), QVariantMap{{QStringLiteral("typeIdList"), QVariantList{5}}});
+    uiSeam() = kept;
+    BillListForm *list = nullptr;
+    EXPECT_EVENTUALLY((list = qobject_cast<BillListForm *>(tabs().selectedContent())) != nullptr);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->args().typeIdList, QList<qint64>{5});
+    EXPECT_EVENTUALLY_EQ(list->gridCtrl().rows().size(), size_t(1));
+    EXPECT_EQ(list->titleLabel()->text(), QStringLiteral("单据中心  - 单据5"));
+    shot(m_window.get(), QStringLiteral("bill_list_form_of_one_type"));
+    Routes::routesList.clear();
 }
 
 // The header names the one type listed, the filter is remembered per first type, and only a

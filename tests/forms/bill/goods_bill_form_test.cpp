@@ -6,6 +6,7 @@
 #include "forms/bill/common/goods_bill_columns.h"
 #include "model/bill/cart_goods.h"
 #include "model/bill/goods_sku.h"
+#include "model/bill/lost_bills.h"
 #include "pages/bill/cart/cart_sn_input_page.h"
 #include "widgets/grid/data_grid/helper/grid_scheduler.h"
 #include "widgets/grid/data_grid/ui/data_base_row.h"
@@ -471,9 +472,12 @@ TEST_F(GoodsBillFormTest, ANewDraftIsKeptInTheLostBillCacheEveryTick)
     EXPECT_EQ(clock.pendingTimers(), 1);
     addLine(form->bm(), 11, QStringLiteral("螺丝"), 3, 2);
     clock.advance(GoodsBillForm::kAutosaveMs - 1);
-    EXPECT_EQ(Prefs::getInstance().getObject(QStringLiteral("billLostCache")).value_or(Json::object()), Json::object());
+    EXPECT_TRUE(LostBills::read().isEmpty());
     clock.advance(1);
-    const Json kept = Prefs::getInstance().getObject(QStringLiteral("billLostCache")).value_or(Json::object());
+    const QList<Json> entries = LostBills::read();
+    ASSERT_EQ(entries.size(), 1);
+    const Json kept = entries.first();
+    EXPECT_EQ(LostBills::keyOf(kept), form->bm().clientKey());
     ASSERT_TRUE(kept.contains("goods"));
     ASSERT_EQ(kept["goods"].size(), size_t(1));
     EXPECT_EQ(jsonMemberText(kept["goods"][0], "name"), "螺丝");

@@ -1,5 +1,6 @@
 #include "bill_fixture.h"
 
+#include "model/bill/lost_bills.h"
 #include "util/prefs.h"
 
 #include <functional>
@@ -11,6 +12,13 @@ const QString kKey = QStringLiteral("billLostCache");
 Json stored()
 {
     return Prefs::getInstance().getObject(kKey).value_or(Json(nullptr));
+}
+
+// The one entry the store keeps; null when it keeps none or several.
+Json onlyEntry()
+{
+    const QList<Json> entries = LostBills::read();
+    return entries.size() == 1 ? entries.first() : Json(nullptr);
 }
 
 // What the head reader takes back; the rest of the head is worked out again from the bill.
@@ -141,29 +149,56 @@ protected:
         ASSERT_TRUE(bm.lostCacheOffered());
         EXPECT_TRUE(bm.restoreBillLostCache());
     }
+
+    // The entry a bill filled by `fill` leaves behind when its screen is gone.
+    static Json leftBehind(const std::function<void(BM &)> &fill)
+    {
+        BM bm;
+        fill(bm);
+        bm.saveBillLostCache();
+        const QString key = bm.clientKey();
+        for (const Json &entry : LostBills::read())
+            if (LostBills::keyOf(entry) == key)
+                return entry;
+        return Json(nullptr);
+    }
 };
 
 TEST_F(BmCacheTest, ACachedNewBillComesBackEqualInEveryKeyItKeeps)
 {
-    BM bm;
-    fillBill(bm, 4);
-    bm.saveBillLostCache();
-    const Json written = stored();
+    auto bm = std::make_unique<BM>();
+    fillBill(*bm, 4);
+    bm->saveBillLostCache();
+    const Json written = onlyEntry();
     ASSERT_TRUE(written.is_object());
     EXPECT_FALSE(written.contains("account"));
+    EXPECT_EQ(LostBills::keyOf(written), bm->clientKey());
+    EXPECT_EQ(LostBills::typeOf(written), 4);
+    EXPECT_FALSE(LostBills::sentOf(written));
+    const QList<ImgData> images = bm->imageFiles;
+    const double finalTotal = bm->finalTotal;
+    // The screen that kept it is gone.
+    bm.reset();
 
     BM restored;
-    // What the user had begun on the new bill gives way to the cached bill.
+    // What the user had begun on the new bill gives way to the cached bill; it had a copy of
+    // its own, which goes with it.
     addLine(restored, 900, QStringLiteral("旧"), 1, 99);
+    restored.typeId = 4;
     restored.refreshTotal();
+    restored.saveBillLostCache();
+    ASSERT_EQ(LostBills::read().size(), 2);
     restoreInto(restored, 4);
 
-    EXPECT_EQ(stored(), Json::object());
-    EXPECT_EQ(restored.lostCache, Json::object());
+    // The restored bill goes on under the key of the kept one, which stays stored until it is
+    // saved or discarded.
+    EXPECT_EQ(restored.clientKey(), LostBills::keyOf(written));
+    EXPECT_EQ(text(onlyEntry()), text(written));
+    EXPECT_TRUE(restored.lostCache.isEmpty());
     EXPECT_FALSE(restored.lostCacheOffered());
-    EXPECT_EQ(restored.imageFiles, bm.imageFiles);
-    EXPECT_DOUBLE_EQ(restored.finalTotal, bm.finalTotal);
-    EXPECT_DOUBLE_EQ(restored.billDebt(), bm.finalTotal - 30);
+    EXPECT_EQ(restored.imageFiles, images);
+    EXPECT_DOUBLE_EQ(restored.finalTotal, finalTotal);
+    EXPECT_DOUBLE_EQ(restored.billDebt(), finalTotal - 30);
     ASSERT_EQ(restored.goodsList.size(), 3);
     EXPECT_EQ(restored.goodsList[2]->autoId, -3);
     EXPECT_EQ(restored.maxAutoId, -3);
@@ -180,7 +215,9 @@ TEST_F(BmCacheTest, ACachedNewBillComesBackEqualInEveryKeyItKeeps)
     EXPECT_EQ(line.specCount, 1);
 
     restored.saveBillLostCache();
-    Json again = stored();
+    Json again = onlyEntry();
+    ASSERT_TRUE(again.is_object());
+    EXPECT_EQ(LostBills::keyOf(again), LostBills::keyOf(written));
     for (const char *key : kReadHeadKeys) {
         SCOPED_TRACE(key);
         EXPECT_EQ(text(again.at("bill").at(key)), text(written.at("bill").at(key)));
@@ -209,37 +246,41 @@ TEST_F(BmCacheTest, TheDebtIsTheRestoredFinalTotalLessCashNegatedOnReturns)
     } cases[] = {{4, 1}, {5, -1}, {1, 1}, {2, -1}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.type);
-        BM bm;
-        fillSmallBill(bm, c.type);
-        bm.saveBillLostCache();
+        Prefs::getInstance().remove(kKey);
+        double finalTotal = 0;
+        double debt = 0;
+        leftBehind([&](BM &bm) {
+            fillSmallBill(bm, c.type);
+            finalTotal = bm.finalTotal;
+            debt = bm.billDebt();
+        });
         BM restored;
         restoreInto(restored, c.type);
-        EXPECT_DOUBLE_EQ(restored.finalTotal, bm.finalTotal);
-        EXPECT_DOUBLE_EQ(restored.billDebt(), c.sign * (bm.finalTotal - 30));
-        EXPECT_DOUBLE_EQ(restored.billDebt(), bm.billDebt());
+        EXPECT_DOUBLE_EQ(restored.finalTotal, finalTotal);
+        EXPECT_DOUBLE_EQ(restored.billDebt(), c.sign * (finalTotal - 30));
+        EXPECT_DOUBLE_EQ(restored.billDebt(), debt);
     }
 }
 
 TEST_F(BmCacheTest, StoredStockTakeDifferencesAndSerialsWinOverTheSetters)
 {
-    BM bm;
-    bm.typeId = 10;
-    CartGoods &line = addLine(bm, 200, QStringLiteral("乙"), 0, 5);
-    GoodsSku &sku = *line.itemList.first();
-    sku.stockQty = 3;
-    sku.stockDualQty = 1;
-    GoodsBatch *batch = sku.findAddBatch(QStringLiteral("B1"), std::nullopt, QStringLiteral("2026-01-02"), 5.0);
-    batch->diffQty = 0.5;
-    sku.setDualQty(2);
-    sku.diffQty = 1.5;
-    sku.stockQty = 3;
-    sku.diffDualQty = 0.25;
-    sku.snList = {QStringLiteral("A1"), QStringLiteral("A2")};
-    bm.saveBillLostCache();
+    Json cache = leftBehind([](BM &bm) {
+        bm.typeId = 10;
+        CartGoods &line = addLine(bm, 200, QStringLiteral("乙"), 0, 5);
+        GoodsSku &sku = *line.itemList.first();
+        sku.stockQty = 3;
+        sku.stockDualQty = 1;
+        GoodsBatch *batch = sku.findAddBatch(QStringLiteral("B1"), std::nullopt, QStringLiteral("2026-01-02"), 5.0);
+        batch->diffQty = 0.5;
+        sku.setDualQty(2);
+        sku.diffQty = 1.5;
+        sku.stockQty = 3;
+        sku.diffDualQty = 0.25;
+        sku.snList = {QStringLiteral("A1"), QStringLiteral("A2")};
+    });
     // Serial numbers typed as numbers come back as their text.
-    Json cache = stored();
     cache["goods"][0]["item_list"][0]["sn_list"].push_back(123);
-    Prefs::getInstance().putObject(kKey, cache);
+    LostBills::put(cache);
 
     BM restored;
     restoreInto(restored, 10);
@@ -263,14 +304,14 @@ TEST_F(BmCacheTest, StoredStockTakeDifferencesAndSerialsWinOverTheSetters)
 TEST_F(BmCacheTest, AVariantNameWithItsRateIsNotExtendedAgain)
 {
     Firm::billConfigList.insert(1, billConfig(1, QStringLiteral("保存")));
-    BM bm;
-    bm.typeId = 1;
-    CartGoods &line = addLine(bm, 200, QStringLiteral("乙"), 2, 60);
-    line.unitName = QStringLiteral("个");
-    GoodsSku &sku = *line.itemList.first();
-    sku.unitRate = 12;
-    sku.skuNames = {{0, QStringLiteral("箱")}, {1, QString()}, {2, QString()}};
-    bm.saveBillLostCache();
+    leftBehind([](BM &bm) {
+        bm.typeId = 1;
+        CartGoods &line = addLine(bm, 200, QStringLiteral("乙"), 2, 60);
+        line.unitName = QStringLiteral("个");
+        GoodsSku &sku = *line.itemList.first();
+        sku.unitRate = 12;
+        sku.skuNames = {{0, QStringLiteral("箱")}, {1, QString()}, {2, QString()}};
+    });
 
     BM restored;
     restoreInto(restored, 1);
@@ -299,15 +340,17 @@ TEST_F(BmCacheTest, ABillThatMustNotBeCachedLeavesTheStoredCacheAsItWas)
              bm.status = 1;
          }},
     };
-    const Json previous = Json{{"bill", Json{{"type_id", 1}}}};
+    const Json previous = leftBehind([](BM &bm) {
+        bm.typeId = 1;
+        addLine(bm, 200, QStringLiteral("乙"), 1, 5);
+    });
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        Prefs::getInstance().putObject(kKey, previous);
         BM bm;
         bm.typeId = 4;
         c.make(bm);
         bm.saveBillLostCache();
-        EXPECT_EQ(stored(), previous);
+        EXPECT_EQ(text(onlyEntry()), text(previous));
     }
 }
 
@@ -331,13 +374,14 @@ TEST_F(BmCacheTest, AStoredTextThatIsNoObjectReadsAsNoCache)
         c.store();
         BM bm;
         bm.typeId = 4;
-        bm.lostCache = Json{{"bill", Json{{"type_id", 4}}}};
+        bm.lostCache = {Json{{"client_key", "k"}, {"type_id", 4}, {"bill", Json{{"type_id", 4}}}}};
         bm.readLostCache();
-        EXPECT_EQ(bm.lostCache, Json::object());
+        EXPECT_TRUE(bm.lostCache.isEmpty());
         EXPECT_FALSE(bm.lostCacheOffered());
     }
 }
 
+// A cache of an earlier version (one bill, its keys at the top) is read as one entry of its type.
 TEST_F(BmCacheTest, TheCacheIsOfferedOnlyToADraftGoodsBillOfItsType)
 {
     const Json sales = Json{{"bill", Json{{"type_id", 4}}}};
@@ -365,18 +409,182 @@ TEST_F(BmCacheTest, TheCacheIsOfferedOnlyToADraftGoodsBillOfItsType)
         bm.status = c.status;
         bm.readLostCache();
         EXPECT_EQ(bm.lostCacheOffered(), c.offered);
-        // Reading or not offering it keeps it stored for a bill of its own type.
-        EXPECT_EQ(stored(), c.cache);
+        // Reading or not offering it keeps it stored for a bill of its own type, as one entry
+        // under a key of its own from now on.
+        const Json entry = onlyEntry();
+        if (!c.cache.contains("bill")) {
+            EXPECT_TRUE(entry.is_null());
+            continue;
+        }
+        ASSERT_TRUE(entry.is_object());
+        EXPECT_EQ(entry["bill"], c.cache["bill"]);
+        EXPECT_FALSE(LostBills::keyOf(entry).isEmpty());
+        EXPECT_EQ(LostBills::keyOf(onlyEntry()), LostBills::keyOf(entry)) << "the key stays";
     }
 
     BM bm;
     bm.typeId = 4;
     Prefs::getInstance().putObject(kKey, sales);
     bm.readLostCache();
-    bm.discardLostCache();
-    EXPECT_EQ(bm.lostCache, Json::object());
+    ASSERT_EQ(bm.lostCache.size(), 1);
+    bm.discardLostCache(LostBills::keyOf(bm.lostCache.first()));
+    EXPECT_TRUE(bm.lostCache.isEmpty());
     EXPECT_EQ(stored(), Json::object());
     EXPECT_EQ(Prefs::getInstance().getString(kKey), QStringLiteral("{}"));
+}
+
+// Every open bill keeps an entry of its own: a crash loses none of them. A screen is offered the
+// kept bills of its own type, newest first, never a bill open in another screen; "放弃" and a
+// save take away only the entry they belong to.
+TEST_F(BmCacheTest, EveryOpenBillKeepsItsOwnEntryAndEachScreenIsOfferedThoseOfItsType)
+{
+    const auto fill = [](BM &bm, qint64 type, const QString &comment) {
+        bm.typeId = type;
+        bm.comment = comment;
+        addLine(bm, 200, QStringLiteral("乙"), 1, 5);
+    };
+    auto sale = std::make_unique<BM>();
+    auto purchase = std::make_unique<BM>();
+    fill(*sale, 4, QStringLiteral("销售一"));
+    fill(*purchase, 1, QStringLiteral("采购"));
+    sale->saveBillLostCache();
+    purchase->saveBillLostCache();
+    sale->saveBillLostCache();
+    ASSERT_EQ(LostBills::read().size(), 2);
+
+    // Both still open: neither is offered to another screen.
+    BM third;
+    third.typeId = 4;
+    third.readLostCache();
+    EXPECT_TRUE(third.lostCache.isEmpty());
+
+    const QString saleKey = sale->clientKey();
+    const QString purchaseKey = purchase->clientKey();
+    sale.reset();
+    purchase.reset();
+    leftBehind([&](BM &bm) { fill(bm, 4, QStringLiteral("销售二")); });
+
+    const auto comments = [](const BM &bm) {
+        QStringList out;
+        for (const Json &entry : bm.lostCache)
+            out << QString::fromStdString(entry["bill"]["comment"].get<std::string>());
+        return out;
+    };
+    third.readLostCache();
+    EXPECT_EQ(comments(third), (QStringList{QStringLiteral("销售二"), QStringLiteral("销售一")}));
+    BM buying;
+    buying.typeId = 1;
+    buying.readLostCache();
+    EXPECT_EQ(comments(buying), QStringList{QStringLiteral("采购")});
+
+    // Declining one sale removes that one only.
+    third.discardLostCache(saleKey);
+    EXPECT_EQ(comments(third), QStringList{QStringLiteral("销售二")});
+    EXPECT_EQ(LostBills::read().size(), 2);
+    // Giving up the restored purchase removes its entry.
+    ASSERT_TRUE(buying.restoreBillLostCache());
+    EXPECT_EQ(buying.clientKey(), purchaseKey);
+    buying.discardOwnLostBill();
+    EXPECT_EQ(LostBills::read().size(), 1);
+
+    // The store keeps the newest twenty.
+    for (int i = 0; i < LostBills::kMaxEntries + 2; ++i)
+        leftBehind([&](BM &bm) { fill(bm, 8, QString::number(i)); });
+    const QList<Json> kept = LostBills::read();
+    ASSERT_EQ(kept.size(), LostBills::kMaxEntries);
+    EXPECT_EQ(kept.first()["bill"]["comment"], QString::number(LostBills::kMaxEntries + 1).toStdString());
+}
+
+// An entry whose save went out unanswered (the program ended while it waited) is offered only when
+// the server, asked by its key, has no bill of it; one the server has goes from the store. A server
+// without the key path is asked for the bills made since the save first went out, not since the
+// entry's last autosave.
+TEST_F(BmCacheTest, AKeptBillWhoseSaveWentOutIsOfferedOnlyWhenTheServerHasNoBillOfItsKey)
+{
+    const auto answerByKey = [](Json answer) {
+        return [answer](StandinServer &s, const Json &) { s.onJson("GET", QStringLiteral("bill/info"), answer); };
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void(StandinServer &, const Json &entry)> serve;
+        bool offered;
+        bool stillSent; // asked again after the next start
+    } cases[] = {
+        {"ServerHasIt", answerByKey(Json{{"retCode", 0}, {"data", Json{{"id", 77}, {"client_key", "KEY"}}}}), false,
+         false},
+        {"ServerHasNone", answerByKey(Json{{"retCode", 0}, {"data", nullptr}}), true, false},
+        // Nothing decides (no key path, no bill list here): offered, and a save of it sends its key.
+        {"ServerCannotSay", answerByKey(Json{{"retCode", -1}, {"msg", "参数错误"}}), true, true},
+        // No key path; the bill was booked when the save went out, ten minutes before the last
+        // autosave: the list is asked from before then and holds it.
+        {"NoKeyPathTheListHoldsTheBillMadeWhenItWentOut",
+         [](StandinServer &s, const Json &entry) {
+             const QDateTime booked =
+                 QDateTime::fromString(QString::fromStdString(entry["sent_at"].get<std::string>()), Qt::ISODateWithMs)
+                     .addSecs(1);
+             s.on("GET", QStringLiteral("bill/info"), [](const StandinServer::Request &r) {
+                 if (r.query.hasQueryItem("client_key"))
+                     return StandinServer::Reply::json(Json{{"retCode", -1}, {"msg", "参数错误"}});
+                 return StandinServer::Reply::json(
+                     Json{{"retCode", 0},
+                          {"data", Json{{"id", 78}, {"type_id", 4}, {"rows", Json::array({Json{{"id", 1}}})}}}});
+             });
+             const Json head = entry["bill"];
+             const Json row{{"id", 78},
+                            {"type_id", 4},
+                            {"final_total", head["sum_final_total"]},
+                            {"qty", head["sum_qty"]},
+                            {"maker_name", head["maker_name"]}};
+             s.on("GET", QStringLiteral("bill/list"), [booked, row](const StandinServer::Request &r) {
+                 const QDateTime since =
+                     QDateTime::fromString(r.query.queryItemValue("min_create_time", QUrl::FullyDecoded),
+                                           QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+                 Json rows = Json::array();
+                 if (since.isValid() && since <= booked)
+                     rows.push_back(row);
+                 return StandinServer::Reply::json(Json{{"retCode", 0}, {"data", rows}});
+             });
+         },
+         false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Prefs::getInstance().remove(kKey);
+        Json entry = leftBehind([](BM &bm) {
+            bm.typeId = 4;
+            addLine(bm, 200, QStringLiteral("乙"), 1, 5);
+        });
+        entry["client_key"] = "KEY";
+        entry["sent"] = true;
+        entry["sent_at"] = QDateTime::currentDateTimeUtc().addSecs(-600).toString(Qt::ISODateWithMs).toStdString();
+        Prefs::getInstance().remove(kKey);
+        LostBills::put(entry);
+        c.serve(server, entry);
+        server.clearRequests();
+
+        BM bm;
+        bm.typeId = 4;
+        bm.readLostCache();
+        EXPECT_TRUE(bm.lostCache.isEmpty()) << "not offered before the server was asked";
+        ASSERT_TRUE(bm.hasSentLostBills());
+        EXPECT_EQ(QCoro::waitFor(bm.checkSentLostBills()), c.offered);
+        EXPECT_EQ(bm.lostCacheOffered(), c.offered);
+        const auto asked = server.requestsTo(QStringLiteral("bill/info"));
+        ASSERT_GE(asked.size(), 1);
+        EXPECT_EQ(asked[0].query.queryItemValue("client_key"), QStringLiteral("KEY"));
+        EXPECT_EQ(LostBills::read().size(), c.offered ? 1 : 0);
+        if (!c.offered)
+            continue;
+        ASSERT_TRUE(bm.restoreBillLostCache());
+        EXPECT_EQ(bm.clientKey(), QStringLiteral("KEY"));
+        bm.saveBillLostCache();
+        EXPECT_EQ(LostBills::sentOf(onlyEntry()), c.stillSent);
+        // A save still unsettled keeps the moment it first went out.
+        EXPECT_EQ(onlyEntry().contains("sent_at"), c.stillSent);
+        if (c.stillSent)
+            EXPECT_EQ(onlyEntry()["sent_at"], entry["sent_at"]);
+    }
 }
 
 TEST_F(BmCacheTest, AMalformedCacheRestoresWhatCanBeRead)
@@ -387,7 +595,8 @@ TEST_F(BmCacheTest, AMalformedCacheRestoresWhatCanBeRead)
     bm.owner.id = 5;
     bm.setWarehouse(whse(1, QStringLiteral("主仓")));
     bm.setWarehouseEx(whse(2, QStringLiteral("二仓")));
-    bm.lostCache = Json::parse(R"({
+    bm.lostCache << Json::parse(R"({
+        "client_key": "K", "type_id": 4,
         "bill": {"type_id": 4, "code": 5, "id": "9", "comment": "留", "max_autoId": -2, "date": "某天",
                  "owner_id": null, "sum_total": "100"},
         "customer": 7,
@@ -435,7 +644,8 @@ TEST_F(BmCacheTest, AMalformedCacheRestoresWhatCanBeRead)
 
     ASSERT_EQ(bm.imageFiles.size(), 1);
     EXPECT_EQ(bm.imageFiles.first().path, QStringLiteral("b.jpg"));
-    EXPECT_EQ(stored(), Json::object());
+    EXPECT_EQ(bm.clientKey(), QStringLiteral("K"));
+    EXPECT_EQ(stored(), Json(nullptr)) << "restoring writes nothing";
 }
 
 TEST_F(BmCacheTest, ClosingTheFormEmptiesTheBillButKeepsTheStoredCache)
@@ -444,6 +654,7 @@ TEST_F(BmCacheTest, ClosingTheFormEmptiesTheBillButKeepsTheStoredCache)
     fillBill(bm, 4);
     bm.saveBillLostCache();
     const Json written = stored();
+    const QString key = bm.clientKey();
     bm.isSaved = true;
     bm.oldImageFiles = bm.imageFiles;
     bm.writeOffBills = {TpAcntBillData{}};
@@ -468,6 +679,12 @@ TEST_F(BmCacheTest, ClosingTheFormEmptiesTheBillButKeepsTheStoredCache)
     EXPECT_FALSE(bm.tpAccount.has_value());
     EXPECT_EQ(bm.maxAutoId, 0);
     EXPECT_EQ(stored(), written);
+    // What the screen holds next is another bill, and the closed one may be offered again.
+    EXPECT_NE(bm.clientKey(), key);
+    BM next;
+    next.typeId = 4;
+    next.readLostCache();
+    EXPECT_EQ(next.lostCache.size(), 1);
 }
 
 } // namespace

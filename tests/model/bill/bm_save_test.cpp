@@ -1,5 +1,8 @@
 #include "bill_fixture.h"
 
+#include "model/bill/lost_bills.h"
+#include "util/env.h"
+
 #include <QTest>
 
 #include <algorithm>
@@ -64,9 +67,18 @@ protected:
 TEST_F(BmSaveTest, NewBillIsPostedThenItsIdGoesBackToZeroWithTheServersIdInTheResult)
 {
     answerSaves("POST", {saved()});
-    Prefs::getInstance().putObject(QStringLiteral("billLostCache"), Json{{"bill", Json{{"id", 0}}}});
+    // Another bill kept as lost, and this one's own copy.
+    QString otherKey;
+    {
+        BM other;
+        makePurchase(other);
+        other.saveBillLostCache();
+        otherKey = other.clientKey();
+    }
     BM bm;
     makePurchase(bm);
+    bm.saveBillLostCache();
+    ASSERT_EQ(LostBills::read().size(), 2);
 
     ASSERT_TRUE(save(bm, 1));
     const auto sent = server.requestsTo(QStringLiteral("bill/info"));
@@ -87,7 +99,10 @@ TEST_F(BmSaveTest, NewBillIsPostedThenItsIdGoesBackToZeroWithTheServersIdInTheRe
     EXPECT_EQ(bm.effectBill.settle, 1);
     EXPECT_EQ(bm.accountName, QStringLiteral("张三"));
     EXPECT_EQ(bm.accountTime, QStringLiteral("2026-03-04 09:30"));
-    EXPECT_EQ(Prefs::getInstance().getObject(QStringLiteral("billLostCache")), Json::object());
+    // The server has it: its own copy goes, the other bill's stays.
+    const QList<Json> kept = LostBills::read();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(LostBills::keyOf(kept[0]), otherKey);
 }
 
 TEST_F(BmSaveTest, SavedBillReloadedAndSavedAgainIsSentWithPut)
@@ -261,16 +276,205 @@ TEST_F(BmSaveTest, ReplyThreeShowsTheMessageAndOtherCodesTheFailureTips)
     BM bm;
     makePurchase(bm);
     EXPECT_FALSE(save(bm, 1));
-    ASSERT_EQ(ui->certains.size(), 1);
-    EXPECT_EQ(ui->certains[0], QStringLiteral("账套已到期"));
-    EXPECT_TRUE(ui->tips.isEmpty());
+    // The message under the title "提示" in a dialog 400 wide, with the one button "知道了".
+    ASSERT_EQ(ui->tips.size(), 1);
+    EXPECT_EQ(ui->tips[0], QStringLiteral("账套已到期"));
+    EXPECT_EQ(ui->tipsOptions[0].title, QStringLiteral("提示"));
+    EXPECT_EQ(ui->tipsOptions[0].buttonTitle, QStringLiteral("知道了"));
+    EXPECT_EQ(ui->tipsOptions[0].width, 400);
+    EXPECT_FALSE(ui->tipsOptions[0].marked);
+    EXPECT_TRUE(ui->certains.isEmpty());
 
     answerSaves("POST", {refused(-5, "数据错误")});
     EXPECT_FALSE(save(bm, 1));
-    ASSERT_EQ(ui->tips.size(), 1);
-    EXPECT_EQ(ui->tips[0], QStringLiteral("单据审核失败！\n数据错误"));
+    ASSERT_EQ(ui->tips.size(), 2);
+    EXPECT_EQ(ui->tips[1], QStringLiteral("单据审核失败！\n数据错误"));
+    EXPECT_FALSE(ui->tipsOptions[1].buttonTitle);
+    EXPECT_FALSE(ui->tipsOptions[1].width);
     EXPECT_FALSE(bm.isSaved);
 }
+
+// Every sending of one save carries the bill's key; a save the server accepted draws a new one,
+// and so does every other bill the model takes up.
+TEST_F(BmSaveTest, EverySendingOfASaveCarriesTheBillsKeyAndAnAcceptedSaveDrawsANewOne)
+{
+    answerSaves("POST", {refused(-11, "库存不足"), saved(), saved(502, "CG-002")});
+    ui->answerConfirm(true);
+    BM bm;
+    makePurchase(bm);
+    const QString first = bm.clientKey();
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_TRUE(save(bm, 1));
+    EXPECT_NE(bm.clientKey(), first);
+    const QString second = bm.clientKey();
+    makePurchase(bm);
+    bm.isSaved = false;
+    ASSERT_TRUE(save(bm, 1));
+    const auto sent = server.requestsTo(QStringLiteral("bill/info"));
+    ASSERT_EQ(sent.size(), 3);
+    EXPECT_EQ(sent[0].header("Idempotency-Key"), first.toUtf8());
+    EXPECT_EQ(sent[1].header("Idempotency-Key"), first.toUtf8()) << "the repeat after -11 is the same save";
+    EXPECT_EQ(sent[2].header("Idempotency-Key"), second.toUtf8());
+
+    const struct
+    {
+        const char *name;
+        std::function<void(BM &)> take;
+    } others[] = {
+        {"NewBill", [](BM &b) { QCoro::waitFor(b.newBillData(1)); }},
+        {"ClosedForm", [](BM &b) { b.clearCache(); }},
+    };
+    for (const auto &o : others) {
+        SCOPED_TRACE(o.name);
+        const QString before = bm.clientKey();
+        o.take(bm);
+        EXPECT_NE(bm.clientKey(), before);
+        EXPECT_FALSE(bm.clientKey().isEmpty());
+    }
+    BM another;
+    EXPECT_NE(another.clientKey(), bm.clientKey());
+}
+
+// When the answer of a save is lost (here a 502 from a gateway), the server is asked before
+// anything else: by the key, else through the bill list; only what it says decides.
+struct LostAnswerCase
+{
+    const char *name;
+    std::function<void(StandinServer &)> serve; // the answers to the questions asked
+    bool saved;
+    QString tips;       // the tips shown, empty for none
+    bool listShown;     // the bill list was opened for the user to look
+    bool keySentAgain;  // a save again carries the same key
+};
+
+class BmLostAnswerTest : public BmSaveTest, public ::testing::WithParamInterface<LostAnswerCase>
+{
+};
+
+void PrintTo(const LostAnswerCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+Json listRow(qint64 id, double total, double qty, const char *maker = "张三")
+{
+    return Json{{"id", id}, {"code", "CG-9"},   {"type_id", 1}, {"status", 1},       {"settle", 0},
+                {"source", 0}, {"final_total", total}, {"qty", qty}, {"maker_name", maker}};
+}
+
+Json infoWithRows(qint64 id, int rows)
+{
+    Json list = Json::array();
+    for (int i = 0; i < rows; ++i)
+        list.push_back(Json{{"id", i + 1}});
+    return Json{{"retCode", 0}, {"data", Json{{"id", id}, {"code", "CG-9"}, {"type_id", 1}, {"rows", list}}}};
+}
+
+TEST_P(BmLostAnswerTest, TheServerIsAskedAndOnlyItsAnswerDecides)
+{
+    const LostAnswerCase &c = GetParam();
+    server.on("POST", QStringLiteral("bill/info"),
+              [](const StandinServer::Request &) { return StandinServer::Reply::raw("<html>bad gateway</html>", 502); });
+    c.serve(server);
+    BM bm;
+    makePurchase(bm);
+    const QString key = bm.clientKey();
+    const QDateTime before = QDateTime::currentDateTimeUtc();
+    EXPECT_EQ(save(bm, 1), c.saved);
+    // The kept copy of a save still undecided says when it first went out; the autosaves that
+    // follow leave that moment as it was.
+    const auto keptEntry = [&key] {
+        for (const Json &entry : LostBills::read())
+            if (LostBills::keyOf(entry) == key)
+                return entry;
+        return Json(nullptr);
+    };
+    bm.saveBillLostCache();
+    const Json kept = keptEntry();
+    EXPECT_EQ(!c.saved && LostBills::sentOf(kept), c.listShown);
+    if (c.listShown) {
+        EXPECT_GE(LostBills::sentAtOf(kept), before);
+        bm.saveBillLostCache();
+        EXPECT_EQ(keptEntry()["sent_at"], kept["sent_at"]);
+    }
+
+    ASSERT_GE(server.requestsTo(QStringLiteral("bill/info")).size(), 2);
+    const auto asked = server.requestsTo(QStringLiteral("bill/info"))[1];
+    EXPECT_EQ(asked.method, QStringLiteral("GET"));
+    EXPECT_EQ(asked.query.queryItemValue("client_key"), key);
+    // While the server is asked, the user reads that the outcome is not known yet.
+    QStringList boxes;
+    for (const auto &e : ui->progress)
+        if (e.kind == QStringLiteral("open"))
+            boxes << e.message;
+    EXPECT_EQ(boxes, (QStringList{QStringLiteral("正在保存单据数据..."), QStringLiteral("未能确认单据审核是否成功，正在向服务器核对…")}));
+    EXPECT_FALSE(ui->progressOpen);
+    EXPECT_EQ(ui->tips, c.tips.isEmpty() ? QStringList{} : QStringList{c.tips});
+    EXPECT_EQ(bm.isSaved, c.saved);
+    if (c.saved) {
+        EXPECT_EQ(bm.effectBill.id, 601);
+        EXPECT_EQ(bm.effectBill.code, QStringLiteral("CG-9"));
+        EXPECT_NE(bm.clientKey(), key);
+    }
+    ASSERT_EQ(ui->shownRoutes.size(), c.listShown ? 1 : 0);
+    if (c.listShown) {
+        EXPECT_EQ(ui->shownRoutes[0].name, ENV::desktopMode ? QStringLiteral("BillListForm") : QStringLiteral("BillListPage"));
+        EXPECT_EQ(ui->shownRoutes[0].arguments.toMap().value(QStringLiteral("typeIdList")).toList(), QVariantList{1});
+    }
+    if (c.keySentAgain) {
+        answerSaves("POST", {saved(601, "CG-9")});
+        ASSERT_TRUE(save(bm, 1));
+        const auto posts = server.bodiesTo(QStringLiteral("POST"), QStringLiteral("bill/info"));
+        const auto all = server.requestsTo(QStringLiteral("bill/info"));
+        EXPECT_EQ(all.last().header("Idempotency-Key"), key.toUtf8());
+        EXPECT_EQ(posts.size(), 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Verdicts, BmLostAnswerTest,
+    ::testing::Values(
+        LostAnswerCase{"TheKeyFindsTheBill",
+                       [](StandinServer &s) {
+                           s.on("GET", QStringLiteral("bill/info"), [](const StandinServer::Request &r) {
+                               return StandinServer::Reply::json(
+                                   Json{{"retCode", 0},
+                                        {"data", Json{{"id", 601},
+                                                      {"code", "CG-9"},
+                                                      {"type_id", 1},
+                                                      {"client_key", r.query.queryItemValue("client_key").toStdString()}}}});
+                           });
+                       },
+                       true, {}, false, false},
+        LostAnswerCase{"TheKeyIsUnknown",
+                       [](StandinServer &s) {
+                           s.onJson("GET", QStringLiteral("bill/info"), Json{{"retCode", 0}, {"data", nullptr}});
+                       },
+                       false, QStringLiteral("单据审核失败！\n"), false, true},
+        LostAnswerCase{"NoKeyPathButOneBillOfTheListMatches",
+                       [](StandinServer &s) {
+                           s.on("GET", QStringLiteral("bill/info"), [](const StandinServer::Request &r) {
+                               if (r.query.hasQueryItem("client_key"))
+                                   return StandinServer::Reply::json(Json{{"retCode", -1}, {"msg", "参数错误"}});
+                               return StandinServer::Reply::json(
+                                   infoWithRows(r.query.queryItemValue("id").toLongLong(), r.query.queryItemValue("id") == "601" ? 1 : 2));
+                           });
+                           // Another maker's, another total's, and one of two lines: only 601 is this bill.
+                           s.onJson("GET", QStringLiteral("bill/list"),
+                                    Json{{"retCode", 0},
+                                         {"data", Json::array({listRow(600, 10, 2, "李四"), listRow(599, 11, 2),
+                                                               listRow(598, 10, 2), listRow(601, 10, 2)})}});
+                       },
+                       true, {}, false, false},
+        LostAnswerCase{"NothingDecides",
+                       [](StandinServer &s) {
+                           s.onJson("GET", QStringLiteral("bill/info"), Json{{"retCode", -1}, {"msg", "参数错误"}});
+                           s.onJson("GET", QStringLiteral("bill/list"), Json{{"retCode", 0}, {"data", Json::array()}});
+                       },
+                       false,
+                       QStringLiteral("仍未能确认单据审核是否成功，请先在单据列表中查看，列表中没有这张单据时再重新保存"), true,
+                       true}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // The modal box stands over every sending of the bill and is gone whenever the save answers.
 TEST_F(BmSaveTest, TheSavingBoxCoversEverySendingAndIsClosedOnEveryWayOut)

@@ -414,15 +414,21 @@ TEST_F(GoodsLinesTest, LostBillCacheKeepsOnlyAnUnsavedDraftWithGoods)
     bm.saveBillLostCache();
     const std::optional<Json> stored = Prefs::getInstance().getObject(key);
     ASSERT_TRUE(stored.has_value());
+    ASSERT_TRUE(stored->contains("bills"));
+    ASSERT_EQ((*stored)["bills"].size(), 1);
+    const Json &entry = (*stored)["bills"][0];
     QStringList keys;
-    for (auto it = stored->begin(); it != stored->end(); ++it)
+    for (auto it = entry.begin(); it != entry.end(); ++it)
         keys << QString::fromStdString(it.key());
-    EXPECT_EQ(keys, (QStringList{"bill", "customer", "select_addr", "warehouse", "warehouse_ex", "expenses", "cash",
-                                 "exp_cash", "goods", "image_files"}));
-    EXPECT_EQ((*stored)["warehouse_ex"], Json::object());
-    EXPECT_EQ((*stored)["goods"].size(), 1);
+    EXPECT_EQ(keys, (QStringList{"client_key", "type_id", "time", "sent", "bill", "customer", "select_addr", "warehouse",
+                                 "warehouse_ex", "expenses", "cash", "exp_cash", "goods", "image_files"}));
+    EXPECT_EQ(entry["client_key"], bm.clientKey().toStdString());
+    EXPECT_EQ(entry["type_id"], 4);
+    EXPECT_EQ(entry["warehouse_ex"], Json::object());
+    EXPECT_EQ(entry["goods"].size(), 1);
     // The bill being entered is not offered to itself.
-    EXPECT_EQ(bm.lostCache, Json::object());
+    bm.readLostCache();
+    EXPECT_TRUE(bm.lostCache.isEmpty());
     EXPECT_FALSE(bm.lostCacheOffered());
     Prefs::getInstance().remove(key);
 }

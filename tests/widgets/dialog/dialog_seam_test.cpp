@@ -145,8 +145,34 @@ TEST_F(DialogSeam, TipsShowTheirTitleAndMarkedText)
     ASSERT_NE(find<QLabel>("tipsTitle"), nullptr);
     EXPECT_EQ(find<QLabel>("tipsTitle")->text(), QStringLiteral("合并转换成功！"));
     EXPECT_EQ(find<QLabel>("tipsContent")->text(), QStringLiteral("生成销售单，编号：X1"));
+    EXPECT_EQ(find<DialogButton>("tipsButton")->text(), QStringLiteral("确定"));
     QTest::mouseClick(find<DialogButton>("tipsButton"), Qt::LeftButton);
     finish(plain);
+
+    // A button of its own and a set width, as the refusal of an expired account set shows it: the
+    // short message does not narrow the dialog, a long one wraps inside it.
+    UiTipsOptions notice;
+    notice.title = QStringLiteral("提示");
+    notice.buttonTitle = QStringLiteral("知道了");
+    notice.width = 400;
+    auto expired = uiTips(QStringLiteral("账套已到期"), notice);
+    ASSERT_NE(find<DialogButton>("tipsButton"), nullptr);
+    EXPECT_EQ(find<DialogButton>("tipsButton")->text(), QStringLiteral("知道了"));
+    EXPECT_EQ(find<QLabel>("tipsTitle")->text(), QStringLiteral("提示"));
+    EXPECT_EQ(find<QWidget>("tipsDialog")->width(), 400);
+    QTest::mouseClick(find<DialogButton>("tipsButton"), Qt::LeftButton);
+    finish(expired);
+    auto wrapped = uiTips(QStringLiteral("账套已到期，请续费后再保存单据。续费后账套中的全部单据与资料照常可用，"
+                                         "到期期间未保存的单据请重新录入"),
+                          notice);
+    ASSERT_NE(find<QWidget>("tipsDialog"), nullptr);
+    EXPECT_EQ(find<QWidget>("tipsDialog")->width(), 400);
+    const QLabel *content = find<QLabel>("tipsContent");
+    EXPECT_GT(content->heightForWidth(content->width()), content->fontMetrics().height() * 3 / 2)
+        << "the long message wraps";
+    shot(QStringLiteral("tips_own_button"));
+    QTest::mouseClick(find<DialogButton>("tipsButton"), Qt::LeftButton);
+    finish(wrapped);
 
     // A message with its own heading: centred, the marks drawn as a highlight and not shown.
     UiTipsOptions centred;

@@ -204,6 +204,14 @@ QCoro::Task<void> BillInfoPage::loadData(std::optional<qint64> id, qint64 typeId
                 return;
             self->m_bm->readLostCache();
             self->refreshTitle();
+            // A kept bill whose save went out unanswered is offered once the server said it has
+            // none.
+            if (self->m_bm->hasSentLostBills())
+                [](QPointer<BillInfoPage> page) -> QCoro::Task<void> {
+                    const bool changed = co_await page->m_bm->checkSentLostBills();
+                    if (page && changed)
+                        page->refreshTitle();
+                }(self); // not awaited
         });
         startAutosave();
     }
@@ -268,6 +276,9 @@ void BillInfoPage::stepBill(int direction)
 QCoro::Task<void> BillInfoPage::restoreLostBill()
 {
     const QPointer<BillInfoPage> self(this);
+    const std::optional<QString> key = co_await m_bm->chooseLostBill();
+    if (!self || !key)
+        co_return;
     ConfirmDialogArgs args;
     args.confirmTitle = tt(QStringLiteral("加载"));
     args.cancelTitle = tt(QStringLiteral("放弃"));
@@ -278,11 +289,11 @@ QCoro::Task<void> BillInfoPage::restoreLostBill()
     if (!self)
         co_return;
     if (!load) {
-        m_bm->discardLostCache();
+        m_bm->discardLostCache(*key);
         refreshTitle();
         co_return;
     }
-    m_bm->restoreBillLostCache();
+    m_bm->restoreBillLostCache(*key);
     co_await m_bm->loadBillExtraInfo();
     if (!self)
         co_return;
@@ -361,7 +372,8 @@ QCoro::Task<void> BillInfoPage::systemBack()
                     if (!self || !box || *saving)
                         return;
                     if (value == 1) {
-                        self->m_bm->discardLostCache();
+                        // Only this bill's kept copy goes; other bills' stay.
+                        self->m_bm->discardOwnLostBill();
                         popDialog(box, 1);
                         return;
                     }

@@ -186,7 +186,8 @@ TEST_F(BillInfoPageTest, DraftLineReachesTheLostBillCache)
 }
 
 // A cache kept from a sales bill is offered on a new sales bill: declining empties the store at
-// once; accepting brings its lines back. An assembly bill is not offered a sales bill's cache.
+// once; accepting brings its lines back and keeps the copy until the bill is saved. An assembly
+// bill is not offered a sales bill's cache.
 TEST_F(BillInfoPageTest, RestoreOffersACacheOfTheSameTypeOnly)
 {
     {
@@ -203,8 +204,10 @@ TEST_F(BillInfoPageTest, RestoreOffersACacheOfTheSameTypeOnly)
     BillInfoPage *page = open(std::move(assembly));
     ASSERT_NE(page, nullptr);
     QApplication::processEvents();
-    EXPECT_FALSE(page->bm().lostCache.empty());
+    // Kept for a bill of its own type only.
+    EXPECT_TRUE(page->bm().lostCache.empty());
     EXPECT_FALSE(page->restoreButton()->isVisible());
+    EXPECT_FALSE(storedCache().empty());
     PageRoutes::inst().back();
 
     for (const bool accept : {false, true}) {
@@ -229,6 +232,8 @@ TEST_F(BillInfoPageTest, RestoreOffersACacheOfTheSameTypeOnly)
         if (accept) {
             EXPECT_EVENTUALLY(page->bm().goodsList.size() == 1);
             EXPECT_EQ(page->bm().goodsList[0]->name, QStringLiteral("螺丝"));
+            // Kept until the bill is saved or given up, under the key the page goes on with.
+            EXPECT_EQ(LostBills::keyOf(storedCache()), page->bm().clientKey());
         } else {
             EXPECT_EVENTUALLY(storedCache().empty());
             EXPECT_TRUE(page->bm().goodsList.isEmpty());
@@ -239,8 +244,49 @@ TEST_F(BillInfoPageTest, RestoreOffersACacheOfTheSameTypeOnly)
     }
 }
 
+// A kept sale whose save went out unanswered before the program ended is offered only once the
+// server, asked by the bill's key, says it has no such bill; one it has leaves the cache.
+TEST_F(BillInfoPageTest, AKeptBillWhoseSaveWentOutIsOfferedOnlyWhenTheServerHasNone)
+{
+    for (const bool serverHasIt : {true, false}) {
+        SCOPED_TRACE(serverHasIt);
+        Json entry;
+        {
+            BM kept;
+            kept.typeId = 4;
+            addLine(kept, 100, QStringLiteral("螺丝"), 3, 5);
+            kept.saveBillLostCache();
+            entry = LostBills::read().first();
+        }
+        entry["sent"] = true;
+        LostBills::put(entry);
+        const std::string key = entry["client_key"].get<std::string>();
+        server.onJson("GET", QStringLiteral("bill/info"),
+                      serverHasIt ? okData(Json{{"id", 70}, {"client_key", key}}) : okData(nullptr));
+        server.clearRequests();
+
+        BillInfoPage *page = openNewSale();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EVENTUALLY(!server.requestsTo(QStringLiteral("bill/info")).isEmpty());
+        EXPECT_EQ(server.requestsTo(QStringLiteral("bill/info")).first().query.queryItemValue("client_key"),
+                  QString::fromStdString(key));
+        if (serverHasIt) {
+            EXPECT_EVENTUALLY(LostBills::read().isEmpty());
+            QApplication::processEvents();
+            EXPECT_FALSE(page->restoreButton()->isVisible());
+        } else {
+            EXPECT_EVENTUALLY(page->restoreButton()->isVisible());
+            EXPECT_EQ(LostBills::read().size(), 1);
+        }
+        PageRoutes::inst().back();
+        EXPECT_EVENTUALLY(qobject_cast<BillInfoPage *>(phoneTop()) == nullptr);
+        Prefs::getInstance().remove(QStringLiteral("billLostCache"));
+    }
+}
+
 // The system back closes an untouched bill at once; after a line it asks, "不退" stays, and
-// "放弃" empties the cache and closes. The app bar's arrow closes a changed bill without asking.
+// "放弃" takes the bill's own copy from the cache (another bill's stays) and closes. The app bar's
+// arrow closes a changed bill without asking.
 TEST_F(BillInfoPageTest, SystemBackAsksOnlyAfterInput)
 {
     BillInfoPage *page = openNewSale();
@@ -249,10 +295,20 @@ TEST_F(BillInfoPageTest, SystemBackAsksOnlyAfterInput)
     QTest::keyClick(page, Qt::Key_Escape);
     EXPECT_EVENTUALLY(qobject_cast<BillInfoPage *>(phoneTop()) == nullptr);
 
+    // Another bill kept as lost, which "放弃" of this one leaves alone.
+    QString otherKey;
+    {
+        BM other;
+        other.typeId = 1;
+        addLine(other, 200, QStringLiteral("垫圈"), 1, 1);
+        other.saveBillLostCache();
+        otherKey = other.clientKey();
+    }
     page = openNewSale();
     ASSERT_NE(page, nullptr);
     addGoods(page, 100, QStringLiteral("螺丝"));
     page->bm().saveBillLostCache();
+    ASSERT_EQ(LostBills::read().size(), 2);
     EXPECT_TRUE(page->billChanged());
     QTest::keyClick(page, Qt::Key_Escape);
     EXPECT_EVENTUALLY(page->exitQuestion() != nullptr && page->exitQuestion()->isVisible());
@@ -267,7 +323,8 @@ TEST_F(BillInfoPageTest, SystemBackAsksOnlyAfterInput)
     EXPECT_EVENTUALLY(visible(QStringLiteral("billExitDrop")) != nullptr);
     tap(visible(QStringLiteral("billExitDrop")));
     EXPECT_EVENTUALLY(qobject_cast<BillInfoPage *>(phoneTop()) == nullptr);
-    EXPECT_TRUE(storedCache().empty());
+    ASSERT_EQ(LostBills::read().size(), 1);
+    EXPECT_EQ(LostBills::keyOf(storedCache()), otherKey);
 
     page = openNewSale();
     ASSERT_NE(page, nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/bill/common/screen_fixture.h"
+#include "model/bill/lost_bills.h"
 #include "model/sent_request.h"
 #include "pages/bill/info/bill_info_page.h"
 #include "support/shown_toasts.h"
@@ -89,9 +90,11 @@ protected:
         tap(visible(QStringLiteral("inputOk")));
     }
 
+    // The newest bill the lost-bill cache keeps; empty when it keeps none.
     Json storedCache() const
     {
-        return Prefs::getInstance().getObject(QStringLiteral("billLostCache")).value_or(Json::object());
+        const QList<Json> kept = LostBills::read();
+        return kept.isEmpty() ? Json::object() : kept.first();
     }
 
     // Keeps a picture of the window among the test artefacts.
