@@ -5,7 +5,10 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 std::vector<DataColumnPtr> ColumnState::bodyColumns() const
 {
@@ -327,20 +330,47 @@ quint64 orderedBits(double d)
     return (bits & 0x8000000000000000ull) ? ~bits : bits ^ 0x8000000000000000ull;
 }
 
-// Stable LSD radix sort on 16-bit digits; digits that are equal in every key are skipped.
+// Decimal amounts sort as whole numbers of their smallest unit when every value is one: the
+// order is the same (n / scale gives back each value, and division keeps the order), and the
+// keys then differ in a few low digits only, so the radix sort skips the others. Empty when a
+// value has more places than the scale or is too large for it.
+std::optional<std::vector<qint64>> wholeUnits(const std::vector<double> &values, double scale)
+{
+    std::vector<qint64> out;
+    out.reserve(values.size());
+    for (const double v : values) {
+        const double scaled = std::nearbyint(v * scale);
+        if (!(std::abs(scaled) < 0x1p53) || scaled / scale != v)
+            return std::nullopt;
+        out.push_back(qint64(scaled));
+    }
+    return out;
+}
+
+// Stable LSD radix sort on 11-bit digits. One pass counts every digit, so the tables stay small
+// enough that a short list pays little for them; a digit equal in every key is skipped.
 void radixSort(std::vector<NumberKey> &keys)
 {
-    std::vector<NumberKey> buffer(keys.size());
-    for (int shift = 0; shift < 64; shift += 16) {
-        std::vector<quint32> count(65537, 0);
-        for (const NumberKey &k : keys)
-            ++count[((k.key >> shift) & 0xFFFF) + 1];
-        if (std::any_of(count.begin() + 1, count.end(), [&](quint32 c) { return c == keys.size(); }))
+    constexpr int kBits = 11, kDigits = (64 + kBits - 1) / kBits;
+    constexpr quint64 kMask = (1u << kBits) - 1;
+    constexpr size_t kBuckets = size_t(1) << kBits;
+    const size_t n = keys.size();
+    std::vector<quint32> count(kDigits * kBuckets, 0);
+    for (const NumberKey &k : keys) {
+        for (int d = 0; d < kDigits; ++d)
+            ++count[size_t(d) * kBuckets + ((k.key >> (d * kBits)) & kMask)];
+    }
+    std::vector<NumberKey> buffer(n);
+    for (int d = 0; d < kDigits; ++d) {
+        const int shift = d * kBits;
+        quint32 *start = count.data() + size_t(d) * kBuckets;
+        if (start[(keys.front().key >> shift) & kMask] == n)
             continue;
-        for (size_t i = 1; i < count.size(); ++i)
-            count[i] += count[i - 1];
+        quint32 sum = 0;
+        for (size_t b = 0; b < kBuckets; ++b)
+            sum += std::exchange(start[b], sum);
         for (const NumberKey &k : keys)
-            buffer[count[(k.key >> shift) & 0xFFFF]++] = k;
+            buffer[start[(k.key >> shift) & kMask]++] = k;
         keys.swap(buffer);
     }
 }
@@ -399,19 +429,32 @@ void ColumnState::sortRowsByColumn(const DataColumnPtr &column, bool descending)
             for (const TextKey &k : keys)
                 order.push_back(k.index);
         } else {
-            std::vector<NumberKey> keys;
-            keys.reserve(n);
+            std::vector<quint32> present;
+            present.reserve(n);
             for (size_t i = 0; i < n; ++i) {
-                const QVariant &v = *values[i];
-                if (!v.isValid()) {
+                if (values[i]->isValid())
+                    present.push_back(quint32(i));
+                else
                     missing.push_back(quint32(i));
-                    continue;
-                }
-                // Whole numbers keep every bit; reals go through their ordered bit pattern.
-                const quint64 k =
-                    allIntegers ? quint64(v.toLongLong()) ^ 0x8000000000000000ull : orderedBits(v.toDouble());
-                keys.push_back(NumberKey{descending ? ~k : k, quint32(i)});
             }
+            std::vector<quint64> bits(present.size());
+            if (allIntegers) {
+                for (size_t j = 0; j < present.size(); ++j)
+                    bits[j] = quint64(values[present[j]]->toLongLong()) ^ 0x8000000000000000ull;
+            } else {
+                std::vector<double> reals(present.size());
+                for (size_t j = 0; j < present.size(); ++j)
+                    reals[j] = values[present[j]]->toDouble();
+                std::optional<std::vector<qint64>> whole = wholeUnits(reals, 100);
+                if (!whole)
+                    whole = wholeUnits(reals, 10000);
+                // Otherwise reals go through their ordered bit pattern.
+                for (size_t j = 0; j < present.size(); ++j)
+                    bits[j] = whole ? quint64((*whole)[j]) ^ 0x8000000000000000ull : orderedBits(reals[j]);
+            }
+            std::vector<NumberKey> keys(present.size());
+            for (size_t j = 0; j < present.size(); ++j)
+                keys[j] = NumberKey{descending ? ~bits[j] : bits[j], present[j]};
             radixSort(keys);
             for (const NumberKey &k : keys)
                 order.push_back(k.index);
@@ -428,26 +471,11 @@ void ColumnState::sortRowsByColumn(const DataColumnPtr &column, bool descending)
             return descending ? type.compare(*values[b], *values[a]) < 0 : type.compare(*values[a], *values[b]) < 0;
         });
     }
-    // Rows move into their new places along the permutation's cycles, without a second list.
-    std::vector<bool> placed(n, false);
-    for (size_t start = 0; start < n; ++start) {
-        if (placed[start] || order[start] == start) {
-            placed[start] = true;
-            continue;
-        }
-        DataRowPtr held = std::move(rows[start]);
-        size_t j = start;
-        for (;;) {
-            placed[j] = true;
-            const size_t from = order[j];
-            if (from == start) {
-                rows[j] = std::move(held);
-                break;
-            }
-            rows[j] = std::move(rows[from]);
-            j = from;
-        }
-    }
+    // One move per row into a list in the new order: the reads jump about, the writes run on.
+    std::vector<DataRowPtr> sorted(n);
+    for (size_t j = 0; j < n; ++j)
+        sorted[j] = std::move(rows[order[j]]);
+    rows.swap(sorted);
     refRows.refresh();
 }
 
