@@ -168,6 +168,16 @@ BENCHMARK(BM_LoadProxy)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The decimal sort runs at three sizes, against std::stable_sort of the same count of doubles;
 // after a warm-up, five repetitions of each, interleaved with the others' (see main).
+static void atSortSizes(benchmark::internal::Benchmark *b)
+{
+    b->Unit(benchmark::kMillisecond)
+        ->Arg(1000)
+        ->Arg(10000)
+        ->Arg(kRows)
+        ->MinWarmUpTime(0.05)
+        ->MinTime(0.2)
+        ->Repetitions(5);
+}
 static void sortBench(benchmark::State &state, int column, int count)
 {
     Grid &g = grid(count);
@@ -184,14 +194,7 @@ static void BM_SortDecimalGrid(benchmark::State &state)
     sortBench(state, kDecSort, int(state.range(0)));
 }
 BENCHMARK(BM_SortTextGrid)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_SortDecimalGrid)
-    ->Unit(benchmark::kMillisecond)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(kRows)
-    ->MinWarmUpTime(0.05)
-    ->MinTime(0.2)
-    ->Repetitions(5);
+BENCHMARK(BM_SortDecimalGrid)->Apply(atSortSizes);
 
 static void BM_SortTextStd(benchmark::State &state)
 {
@@ -215,14 +218,7 @@ static void BM_SortDecimalStd(benchmark::State &state)
         state, [&] { keys = base; }, [&] { std::stable_sort(keys.begin(), keys.end()); });
 }
 BENCHMARK(BM_SortTextStd)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_SortDecimalStd)
-    ->Unit(benchmark::kMillisecond)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(kRows)
-    ->MinWarmUpTime(0.05)
-    ->MinTime(0.2)
-    ->Repetitions(5);
+BENCHMARK(BM_SortDecimalStd)->Apply(atSortSizes);
 
 static void proxySortBench(benchmark::State &state, int column)
 {
