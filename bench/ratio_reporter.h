@@ -32,6 +32,9 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &r : runs) {
+            // A run that stopped on an error has no time to compare.
+            if (r.error_occurred)
+                continue;
             for (const std::string &name : namesOf(r)) {
                 if (r.run_type == Run::RT_Aggregate) {
                     if (r.aggregate_name == "median") {
@@ -84,7 +87,7 @@ public:
             return;
         }
         const double r = m / b;
-        std::printf("%s: %s = %.2f (target <= %.2f) %s", label, what, r, target, r <= target ? "ok" : "OVER TARGET");
+        printRatio(label, what, r, target);
         // On a busy machine the thread's CPU time is the steadier measure.
         if (const double mc = cpuTime(measured), bc = cpuTime(base); mc >= 0 && bc > 0)
             std::printf(" [CPU time %.2f]", mc / bc);
@@ -99,6 +102,25 @@ public:
             }
             std::printf(" [repetitions %.2f .. %.2f]", lo, hi);
         }
+        std::printf("\n");
+    }
+
+    // The same for a counter of each run (its median over repetitions), as "peak_MB" of one
+    // against that of another; a run without the counter fails the program as a missing name does.
+    void counterRatio(const char *label, const char *what, const std::string &measured, const std::string &key,
+                      const std::string &base, const std::string &baseKey, double target)
+    {
+        const double m = counter(measured, key), b = counter(base, baseKey);
+        if (m < 0 || b <= 0) {
+            for (const auto &[name, k] : {std::pair{&measured, &key}, std::pair{&base, &baseKey}}) {
+                if (time(*name) < 0)
+                    notRun(label, *name);
+                else if (counter(*name, *k) < 0)
+                    notRun(label, *name + " (counter " + *k + ")");
+            }
+            return;
+        }
+        printRatio(label, what, m / b, target);
         std::printf("\n");
     }
 
@@ -128,6 +150,11 @@ private:
             m_medianCounters.erase(shortName);
         }
         return {full};
+    }
+
+    static void printRatio(const char *label, const char *what, double r, double target)
+    {
+        std::printf("%s: %s = %.2f (target <= %.2f) %s", label, what, r, target, r <= target ? "ok" : "OVER TARGET");
     }
 
     void notRun(const char *label, const std::string &name)
