@@ -128,7 +128,9 @@ QCoro::Task<void> startProgram(std::unique_ptr<MyApp> &root)
     root.reset(co_await startApp(QApplication::arguments()));
 }
 
-int loginChild(int argc, char **argv)
+// Starts the program and, once its login window has painted, logs in (unless `login` is false:
+// --child=window stops there, for a profiler).
+int loginChild(int argc, char **argv, bool login)
 {
     // As the program's main starts it.
     keepLocalTimeZone();
@@ -141,9 +143,9 @@ int loginChild(int argc, char **argv)
     DeployConfig::install(std::move(deployment).value());
     std::unique_ptr<MyApp> root;
     startprobe::FirstPaint probe([](QObject *o) { return qobject_cast<LoginForm *>(o) != nullptr; },
-                     [] {
+                     [login] {
                          startprobe::tellPainted();
-                         if (logIn()) {
+                         if (login && logIn()) {
                              spinFor(kAfterLoginMs);
                              startprobe::tell("login_rss", startprobe::residentKb());
                          }
@@ -197,14 +199,18 @@ struct Scene
 
     Scene()
     {
-        QProcess seed;
-        seed.setProgram(QCoreApplication::applicationFilePath());
-        seed.setArguments({QStringLiteral("--child=seed")});
-        seed.setProcessEnvironment(userEnvironment(seeded));
-        seed.setProcessChannelMode(QProcess::ForwardedChannels);
-        seed.start();
-        if (!seed.waitForFinished(kChildWaitMs) || seed.exitCode() != 0)
-            std::fprintf(stderr, "the preferences could not be written\n");
+        // The area is chosen, then the program started once up to its login window, so that
+        // the timed starts find what an earlier start leaves.
+        for (const char *step : {"--child=seed", "--child=window"}) {
+            QProcess seed;
+            seed.setProgram(QCoreApplication::applicationFilePath());
+            seed.setArguments({QString::fromLatin1(step)});
+            seed.setProcessEnvironment(userEnvironment(seeded));
+            seed.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            seed.start();
+            if (!seed.waitForFinished(kChildWaitMs) || seed.exitCode() != 0)
+                std::fprintf(stderr, "the preferences could not be made (%s)\n", step);
+        }
 
         const QString build = QCoreApplication::applicationDirPath() + QStringLiteral("/..");
         service.setProgram(build + QStringLiteral("/demo/erp-demo-service"));
@@ -320,11 +326,12 @@ int main(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
-        if (arg == "--child=login" || arg == "--child=seed") {
+        if (arg == "--child=login" || arg == "--child=window" || arg == "--child=seed") {
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
                 qputenv("QT_QPA_PLATFORM", "offscreen");
             int childArgc = 1;
-            return arg == "--child=seed" ? seedChild(childArgc, argv) : loginChild(childArgc, argv);
+            return arg == "--child=seed" ? seedChild(childArgc, argv)
+                                         : loginChild(childArgc, argv, arg == "--child=login");
         }
     }
     std::vector<char *> args = interleavedRepetitions(argc, argv);
