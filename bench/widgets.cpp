@@ -102,8 +102,8 @@ void BM_MarkedRows(benchmark::State &state)
 }
 
 // The first rows shape into empty font caches: both sides warm up first, then take turns.
-BENCHMARK(BM_PlainRows)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.2)->Repetitions(5);
-BENCHMARK(BM_MarkedRows)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.2)->Repetitions(5);
+BENCHMARK(BM_PlainRows)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.2)->MinTime(0.05)->Repetitions(15);
+BENCHMARK(BM_MarkedRows)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.2)->MinTime(0.05)->Repetitions(15);
 
 } // namespace
 

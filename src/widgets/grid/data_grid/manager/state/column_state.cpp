@@ -332,19 +332,18 @@ quint64 orderedBits(double d)
 
 // Decimal amounts sort as whole numbers of their smallest unit when every value is one: the
 // order is the same (n / scale gives back each value, and division keeps the order), and the
-// keys then differ in a few low digits only, so the radix sort skips the others. Empty when a
-// value has more places than the scale or is too large for it.
-std::optional<std::vector<qint64>> wholeUnits(const std::vector<double> &values, double scale)
+// keys then differ in a few low digits only, so the radix sort skips the others. False when a
+// value has more places than the scale or is too large for it. The keys hold the values' bits.
+bool fitsWholeUnits(const std::vector<NumberKey> &keys, double scale)
 {
-    std::vector<qint64> out;
-    out.reserve(values.size());
-    for (const double v : values) {
+    for (const NumberKey &k : keys) {
+        double v;
+        std::memcpy(&v, &k.key, sizeof v);
         const double scaled = std::nearbyint(v * scale);
         if (!(std::abs(scaled) < 0x1p53) || scaled / scale != v)
-            return std::nullopt;
-        out.push_back(qint64(scaled));
+            return false;
     }
-    return out;
+    return true;
 }
 
 // Stable LSD radix sort on 11-bit digits. One pass counts every digit, so the tables stay small
@@ -408,60 +407,72 @@ void ColumnState::sortRowsByColumn(const DataColumnPtr &column, bool descending)
     const bool numberKind =
         kind == DataColumnKind::Int || kind == DataColumnKind::Double || kind == DataColumnKind::Calc;
 
+    // The rows in their new order. Large lists are sorted in few buffers of their own: each is
+    // fresh memory the system has to hand over page by page.
+    std::vector<DataRowPtr> sorted;
+    sorted.reserve(n);
+    const auto place = [&](quint32 index) { sorted.push_back(std::move(rows[index])); };
+    std::vector<quint32> missing;
+    if (numberKind && allNumbers) {
+        std::vector<NumberKey> keys;
+        keys.reserve(n);
+        for (size_t i = 0; i < n; ++i) {
+            if (!values[i]->isValid()) {
+                missing.push_back(quint32(i));
+            } else if (allIntegers) {
+                keys.push_back({quint64(values[i]->toLongLong()) ^ 0x8000000000000000ull, quint32(i)});
+            } else {
+                const double d = values[i]->toDouble();
+                quint64 bits;
+                std::memcpy(&bits, &d, sizeof bits);
+                keys.push_back({bits, quint32(i)});
+            }
+        }
+        if (!allIntegers) {
+            const double scale = fitsWholeUnits(keys, 100) ? 100 : fitsWholeUnits(keys, 10000) ? 10000 : 0;
+            for (NumberKey &k : keys) {
+                double v;
+                std::memcpy(&v, &k.key, sizeof v);
+                // Otherwise reals go through their ordered bit pattern.
+                k.key = scale > 0 ? quint64(qint64(std::nearbyint(v * scale))) ^ 0x8000000000000000ull
+                                  : orderedBits(v);
+            }
+        }
+        if (descending) {
+            for (NumberKey &k : keys)
+                k.key = ~k.key;
+        }
+        radixSort(keys);
+        if (!descending)
+            std::for_each(missing.begin(), missing.end(), place);
+        for (const NumberKey &k : keys)
+            place(k.index);
+        if (descending)
+            std::for_each(missing.begin(), missing.end(), place);
+        rows.swap(sorted);
+        refRows.refresh();
+        return;
+    }
     std::vector<quint32> order;
     order.reserve(n);
-    std::vector<quint32> missing;
-    if ((textKind && allStrings) || (numberKind && allNumbers)) {
-        if (textKind) {
-            std::vector<TextKey> keys;
-            keys.reserve(n);
-            for (size_t i = 0; i < n; ++i) {
-                if (const QString *s = stringOf(*values[i]))
-                    keys.push_back(textKey(*s, quint32(i)));
-                else
-                    missing.push_back(quint32(i));
-            }
-            if (descending)
-                std::stable_sort(keys.begin(), keys.end(),
-                                 [](const TextKey &a, const TextKey &b) { return textLess(b, a); });
+    if (textKind && allStrings) {
+        std::vector<TextKey> keys;
+        keys.reserve(n);
+        for (size_t i = 0; i < n; ++i) {
+            if (const QString *s = stringOf(*values[i]))
+                keys.push_back(textKey(*s, quint32(i)));
             else
-                std::stable_sort(keys.begin(), keys.end(), textLess);
-            for (const TextKey &k : keys)
-                order.push_back(k.index);
-        } else {
-            std::vector<quint32> present;
-            present.reserve(n);
-            for (size_t i = 0; i < n; ++i) {
-                if (values[i]->isValid())
-                    present.push_back(quint32(i));
-                else
-                    missing.push_back(quint32(i));
-            }
-            std::vector<quint64> bits(present.size());
-            if (allIntegers) {
-                for (size_t j = 0; j < present.size(); ++j)
-                    bits[j] = quint64(values[present[j]]->toLongLong()) ^ 0x8000000000000000ull;
-            } else {
-                std::vector<double> reals(present.size());
-                for (size_t j = 0; j < present.size(); ++j)
-                    reals[j] = values[present[j]]->toDouble();
-                std::optional<std::vector<qint64>> whole = wholeUnits(reals, 100);
-                if (!whole)
-                    whole = wholeUnits(reals, 10000);
-                // Otherwise reals go through their ordered bit pattern.
-                for (size_t j = 0; j < present.size(); ++j)
-                    bits[j] = whole ? quint64((*whole)[j]) ^ 0x8000000000000000ull : orderedBits(reals[j]);
-            }
-            std::vector<NumberKey> keys(present.size());
-            for (size_t j = 0; j < present.size(); ++j)
-                keys[j] = NumberKey{descending ? ~bits[j] : bits[j], present[j]};
-            radixSort(keys);
-            for (const NumberKey &k : keys)
-                order.push_back(k.index);
+                missing.push_back(quint32(i));
         }
-        if (!descending)
-            order.insert(order.begin(), missing.begin(), missing.end());
+        if (descending)
+            std::stable_sort(keys.begin(), keys.end(), [](const TextKey &a, const TextKey &b) { return textLess(b, a); });
         else
+            std::stable_sort(keys.begin(), keys.end(), textLess);
+        if (!descending)
+            order = missing;
+        for (const TextKey &k : keys)
+            order.push_back(k.index);
+        if (descending)
             order.insert(order.end(), missing.begin(), missing.end());
     } else {
         const DataColumnType &type = *column->type;
@@ -472,9 +483,7 @@ void ColumnState::sortRowsByColumn(const DataColumnPtr &column, bool descending)
         });
     }
     // One move per row into a list in the new order: the reads jump about, the writes run on.
-    std::vector<DataRowPtr> sorted(n);
-    for (size_t j = 0; j < n; ++j)
-        sorted[j] = std::move(rows[order[j]]);
+    std::for_each(order.begin(), order.end(), place);
     rows.swap(sorted);
     refRows.refresh();
 }
