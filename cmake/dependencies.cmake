@@ -1,6 +1,6 @@
 # Every library the program and its tests use; scripts/setup installs them from Debian.
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Network Concurrent Svg PrintSupport Pdf
-             Charts Multimedia MultimediaWidgets HttpServer Sql Test)
+             Charts Multimedia MultimediaWidgets HttpServer Sql Test WebEngineWidgets Bluetooth)
 find_package(QCoro6 REQUIRED COMPONENTS Core Network)
 find_package(nlohmann_json 3.11 REQUIRED)
 find_package(simdjson 3.0 REQUIRED)

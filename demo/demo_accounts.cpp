@@ -17,8 +17,10 @@ namespace DemoAccounts {
 namespace {
 
 constexpr int kHashRounds = 20000;
-// A verified code allows a password reset for this long.
-constexpr qint64 kVerifiedSeconds = 10 * 60;
+// A verified code allows a password reset for as long as the code itself was good.
+constexpr qint64 kVerifiedSeconds = 5 * 60;
+// The purpose of the code a password reset asks for.
+const QString kResetPurpose = QStringLiteral("reset_password");
 
 const char *kSchema[] = {
     ("CREATE TABLE IF NOT EXISTS account (user_id INTEGER PRIMARY KEY, firm_id INTEGER NOT NULL, "
@@ -32,8 +34,15 @@ const char *kSchema[] = {
      "refresh_expires INTEGER NOT NULL)"),
     "CREATE INDEX IF NOT EXISTS session_refresh ON session (refresh_token)",
     ("CREATE TABLE IF NOT EXISTS sent_code (seq INTEGER PRIMARY KEY AUTOINCREMENT, account TEXT NOT NULL, "
-     "purpose TEXT NOT NULL, code TEXT NOT NULL, verified INTEGER NOT NULL DEFAULT 0)"),
+     "purpose TEXT NOT NULL, code TEXT NOT NULL, verified INTEGER NOT NULL DEFAULT 0, "
+     "sent INTEGER NOT NULL DEFAULT 0, tries INTEGER NOT NULL DEFAULT 0)"),
 };
+
+// A code is good for five minutes and five wrong tries; an account gets one a minute, ten an hour.
+constexpr qint64 kCodeSeconds = 5 * 60;
+constexpr int kCodeTries = 5;
+constexpr qint64 kCodeGapSeconds = 60;
+constexpr int kCodesPerHour = 10;
 
 const Json kTrades = Json::array({Json{{"id", 1}, {"name", "服装鞋帽"}}, Json{{"id", 2}, {"name", "食品饮料"}},
                                   Json{{"id", 5}, {"name", "五金建材"}}, Json{{"id", 8}, {"name", "其他行业"}}});
@@ -100,6 +109,32 @@ DemoUser userOfRow(const QSqlQuery &q)
 
 const QString kUserColumns = QStringLiteral("a.user_id, a.firm_id, a.code, a.name, a.admin, a.rights");
 
+// The user's rights are those of their staff record, as the staff editor keeps them; the
+// account's own flags stand only for a user without one.
+DemoUser withStaff(DemoDb &db, DemoUser u)
+{
+    const QVariant text = db.scalar(QStringLiteral("SELECT json FROM record WHERE kind = 'owner' AND "
+                                                   "json_extract(json, '$.user_id') = ? ORDER BY id LIMIT 1"),
+                                    {u.userId});
+    if (!text.isValid())
+        return u;
+    const Json staff = jsonFromText(text.toString());
+    if (!staff.is_object())
+        return u;
+    u.staff = staff;
+    u.staffId = staff.value("id", Json(0)).is_number_integer() ? staff["id"].get<qint64>() : 0;
+    const auto flag = [&staff](const char *key) {
+        return staff.contains(key) && staff[key].is_boolean() && staff[key].get<bool>();
+    };
+    u.main = flag("sys");
+    u.admin = u.main || flag("admin");
+    Json rights = Json::object();
+    for (const char *right : kRights)
+        rights[right] = flag(right);
+    u.rights = std::move(rights);
+    return u;
+}
+
 std::optional<QString> decipher(const DemoService &service, const Json &value)
 {
     return decipherSent(value, service.aesKey(), service.aesIv());
@@ -110,7 +145,7 @@ std::optional<DemoUser> userOfCode(DemoDb &db, const QString &code)
     QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM account a WHERE a.code = ?").arg(kUserColumns), {code});
     if (!q.next())
         return std::nullopt;
-    return userOfRow(q);
+    return withStaff(db, userOfRow(q));
 }
 
 QString keptPassword(DemoDb &db, qint64 userId)
@@ -119,14 +154,50 @@ QString keptPassword(DemoDb &db, qint64 userId)
 }
 
 // The newest code sent for an account and purpose, with its row.
-std::optional<std::pair<qint64, QString>> lastCode(DemoDb &db, const QString &account, const QString &purpose)
+struct SentCode
 {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT seq, code FROM sent_code WHERE account = ? AND purpose = ? "
-                                         "ORDER BY seq DESC LIMIT 1"),
+    qint64 seq = 0;
+    QString code;
+    qint64 sent = 0;
+    int tries = 0;
+};
+
+std::optional<SentCode> lastCode(DemoDb &db, const QString &account, const QString &purpose)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT seq, code, sent, tries FROM sent_code WHERE account = ? AND "
+                                         "purpose = ? ORDER BY seq DESC LIMIT 1"),
                           {account, purpose});
     if (!q.next())
         return std::nullopt;
-    return std::pair{q.value(0).toLongLong(), q.value(1).toString()};
+    return SentCode{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toLongLong(), q.value(3).toInt()};
+}
+
+// Checks a code typed for an account and purpose: the newest one sent, within its time and its
+// tries. A wrong one counts against the code, and the count is kept though the request is
+// refused: the refusal is an answer, not a failure that undoes the request.
+std::optional<DemoAnswer> codeRefusal(DemoDb &db, const QString &account, const QString &purpose,
+                                      const QString &typed, std::optional<SentCode> &matched)
+{
+    const auto refusal = [](qint64 code, const QString &msg) {
+        DemoAnswer a;
+        a.code = code;
+        a.msg = msg;
+        return a;
+    };
+    const std::optional<SentCode> last = lastCode(db, account, purpose);
+    if (!last || typed.isEmpty())
+        return refusal(-2, QStringLiteral("验证码错误"));
+    if (last->tries >= kCodeTries)
+        return refusal(-2, QStringLiteral("验证码错误次数过多已失效，请重新获取"));
+    if (now() - last->sent > kCodeSeconds)
+        return refusal(-1, QStringLiteral("验证码已过期"));
+    if (last->code != typed) {
+        db.exec(QStringLiteral("UPDATE sent_code SET tries = tries + 1 WHERE seq = ?"), {last->seq});
+        return refusal(-2, last->tries + 1 >= kCodeTries ? QStringLiteral("验证码错误次数过多已失效，请重新获取")
+                                                         : QStringLiteral("验证码错误"));
+    }
+    matched = last;
+    return std::nullopt;
 }
 
 bool accountText(const QString &text)
@@ -143,9 +214,20 @@ DemoAnswer sendCode(DemoCall &call, const char *accountKey)
     const QString purpose = call.text("type");
     if (!accountText(account) || purpose.isEmpty())
         refuse(-1, QStringLiteral("参数错误"));
+    const qint64 lastSent =
+        call.db.scalar(QStringLiteral("SELECT coalesce(max(sent), 0) FROM sent_code WHERE account = ?"), {account})
+            .toLongLong();
+    if (now() - lastSent < kCodeGapSeconds)
+        refuse(-1, QStringLiteral("验证码发送太频繁，请一分钟后再试"));
+    const qint64 lastHour =
+        call.db.scalar(QStringLiteral("SELECT count(*) FROM sent_code WHERE account = ? AND sent > ?"),
+                       {account, now() - 3600})
+            .toLongLong();
+    if (lastHour >= kCodesPerHour)
+        refuse(-1, QStringLiteral("验证码发送次数太多，请一小时后再试"));
     const QString code = QString::number(QRandomGenerator::global()->bounded(1000, 10000));
-    call.db.exec(QStringLiteral("INSERT INTO sent_code (account, purpose, code) VALUES (?, ?, ?)"),
-                 {account, purpose, code});
+    call.db.exec(QStringLiteral("INSERT INTO sent_code (account, purpose, code, sent) VALUES (?, ?, ?, ?)"),
+                 {account, purpose, code, now()});
     // Nothing is sent from the demo: whoever tries it reads the code here.
     qInfo().noquote() << "demo service: verification code" << code << "for" << account << "(" << purpose << ")";
     return ok();
@@ -155,20 +237,11 @@ DemoAnswer verifyCode(DemoCall &call)
 {
     const QString account = call.text("user_code");
     const QString purpose = call.text("sms_type");
-    const QString code = call.text("sms_code");
-    const auto last = lastCode(call.db, account, purpose);
-    if (last && !code.isEmpty() && last->second == code) {
-        call.db.exec(QStringLiteral("UPDATE sent_code SET verified = ? WHERE seq = ?"), {now(), last->first});
-        return ok();
-    }
-    const bool earlier =
-        !code.isEmpty() &&
-        call.db.scalar(QStringLiteral("SELECT count(*) FROM sent_code WHERE account = ? AND purpose = ? AND code = ?"),
-                       {account, purpose, code})
-                .toInt() > 0;
-    if (earlier)
-        refuse(-1, QStringLiteral("验证码已过期"));
-    refuse(-2, QStringLiteral("验证码错误"));
+    std::optional<SentCode> matched;
+    if (auto refusal = codeRefusal(call.db, account, purpose, call.text("sms_code"), matched))
+        return *refusal;
+    call.db.exec(QStringLiteral("UPDATE sent_code SET verified = ? WHERE seq = ?"), {now(), matched->seq});
+    return ok();
 }
 
 DemoAnswer loginApp(const DemoService &service, DemoCall &call)
@@ -187,12 +260,12 @@ DemoAnswer loginApp(const DemoService &service, DemoCall &call)
         if (!password || !passwordMatches(*password, keptPassword(call.db, user->userId)))
             refuse(-4, QStringLiteral("账号或密码错误"));
     } else {
-        const QString smsCode = bodyText(body, "sms_code");
-        const auto last = lastCode(call.db, user->code, QStringLiteral("login"));
-        if (smsCode.isEmpty() || !last || last->second != smsCode)
-            refuse(-2, QStringLiteral("验证码错误"));
+        std::optional<SentCode> matched;
+        if (auto refusal =
+                codeRefusal(call.db, user->code, QStringLiteral("login"), bodyText(body, "sms_code"), matched))
+            return *refusal;
         // A code logs in once.
-        call.db.exec(QStringLiteral("DELETE FROM sent_code WHERE seq = ?"), {last->first});
+        call.db.exec(QStringLiteral("DELETE FROM sent_code WHERE seq = ?"), {matched->seq});
     }
     return ok(loginRecord(call.db, *user), 1);
 }
@@ -210,11 +283,16 @@ DemoAnswer resetPassword(const DemoService &service, DemoCall &call)
     const std::optional<DemoUser> user = userOfCode(call.db, code);
     if (!user)
         refuse(-3, QStringLiteral("账号不存在"));
-    // Only who has just proved to hold the account by a code may set its password.
-    const QVariant proof = call.db.scalar(QStringLiteral("SELECT seq FROM sent_code WHERE account = ? AND verified > ? "
-                                                         "ORDER BY seq DESC LIMIT 1"),
-                                          {code, now() - kVerifiedSeconds});
-    if (!proof.isValid())
+    // Only who has just proved to hold the account by a code for a reset, or who is signed in as
+    // that account, may set its password.
+    const QByteArray bearer = call.request.header("Authorization");
+    const std::optional<DemoUser> signedIn =
+        bearer.startsWith("Bearer ") ? userOfToken(call.db, QString::fromUtf8(bearer.mid(7))) : std::nullopt;
+    const QVariant proof =
+        call.db.scalar(QStringLiteral("SELECT seq FROM sent_code WHERE account = ? AND purpose = ? AND verified > ? "
+                                      "ORDER BY seq DESC LIMIT 1"),
+                       {code, kResetPurpose, now() - kVerifiedSeconds});
+    if (!proof.isValid() && !(signedIn && signedIn->userId == user->userId))
         refuse(-2, QStringLiteral("请先验证验证码"));
     call.db.exec(QStringLiteral("UPDATE account SET password = ? WHERE user_id = ?"),
                  {hashPassword(password), user->userId});
@@ -309,7 +387,7 @@ std::optional<DemoUser> userOfToken(DemoDb &db, const QString &token)
                           {token, now()});
     if (!q.next())
         return std::nullopt;
-    return userOfRow(q);
+    return withStaff(db, userOfRow(q));
 }
 
 std::optional<DemoUser> userById(DemoDb &db, qint64 userId)
@@ -317,7 +395,35 @@ std::optional<DemoUser> userById(DemoDb &db, qint64 userId)
     QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM account a WHERE a.user_id = ?").arg(kUserColumns), {userId});
     if (!q.next())
         return std::nullopt;
-    return userOfRow(q);
+    return withStaff(db, userOfRow(q));
+}
+
+QString mainAccount(DemoDb &db)
+{
+    const QVariant code = db.scalar(
+        QStringLiteral("SELECT a.code FROM account a JOIN record r ON r.kind = 'owner' AND "
+                       "json_extract(r.json, '$.user_id') = a.user_id WHERE json_extract(r.json, '$.sys') = 1 LIMIT 1"));
+    return code.isValid() ? code.toString() : QString::fromLatin1(kAdminAccount);
+}
+
+void renameFirm(DemoDb &db, const FirmNames &names)
+{
+    db.exec(QStringLiteral("UPDATE firm SET name = ?"), {names.name});
+    for (const auto &[userId, code] : {std::pair{kAdminId, names.adminAccount}, std::pair{kClerkId, names.clerkAccount}}) {
+        db.exec(QStringLiteral("UPDATE account SET code = ? WHERE user_id = ?"), {code, userId});
+        // The ids first: a record put back is a new row, which a scan still open would meet again.
+        QList<qint64> ids;
+        QSqlQuery staff = db.exec(
+            QStringLiteral("SELECT id FROM record WHERE kind = 'owner' AND json_extract(json, '$.user_id') = ?"), {userId});
+        while (staff.next())
+            ids << staff.value(0).toLongLong();
+        for (const qint64 id : ids) {
+            Json o = *db.record(QStringLiteral("owner"), id);
+            o["code"] = code.toStdString();
+            o["tel"] = code.toStdString();
+            db.putRecord(QStringLiteral("owner"), o, "name", "code");
+        }
+    }
 }
 
 Json loginRecord(DemoDb &db, const DemoUser &user)
@@ -357,6 +463,11 @@ void schema(DemoDb &db)
 {
     for (const char *statement : kSchema)
         db.exec(QString::fromLatin1(statement));
+    // A database kept from before the codes had times and tries.
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM pragma_table_info('sent_code') WHERE name = 'tries'")).isValid()) {
+        db.exec(QStringLiteral("ALTER TABLE sent_code ADD COLUMN sent INTEGER NOT NULL DEFAULT 0"));
+        db.exec(QStringLiteral("ALTER TABLE sent_code ADD COLUMN tries INTEGER NOT NULL DEFAULT 0"));
+    }
     firmSchema(db);
 }
 
@@ -367,9 +478,48 @@ void seed(DemoDb &db)
     addAccount(db, kClerkId, kClerkAccount, QStringLiteral("店员小王"), false, clerkRights(), clerkDeniedModules());
 }
 
+namespace {
+
+// The firm an open request is about: the trial firm for the demo-trade login, else the firm that
+// knows the account (or refresh token) it names.
+DemoDb *firmOfOpenRequest(DemoService &service, const StandinServer::Request &r)
+{
+    if (r.path == u"sys/login/demo")
+        return &service.trialFirm();
+    const Json body = r.bodyJson();
+    if (r.path == u"sys/token/refresh") {
+        const QString refresh = body.is_object() ? bodyText(body, "refresh_token") : QString();
+        QList<DemoDb *> places = service.firms();
+        places.append(&service.trialFirm());
+        for (DemoDb *firm : places)
+            if (firm->scalar(QStringLiteral("SELECT 1 FROM session WHERE refresh_token = ?"), {refresh}).isValid())
+                return firm;
+        return nullptr;
+    }
+    QString account;
+    if (r.path == u"sys/login/app" && body.is_object()) {
+        account = decipher(service, body.value("code", Json())).value_or(QString());
+    } else if (r.path == u"sys/login/reset_password" && body.is_object()) {
+        const std::optional<QString> info = decipher(service, body.value("info", Json()));
+        const Json pair = info ? Json::parse(info->toStdString(), nullptr, false) : Json();
+        account = pair.is_object() ? bodyText(pair, "code") : QString();
+    } else {
+        for (const char *key : {"code", "tel", "email", "user_code"})
+            if (account.isEmpty())
+                account = r.query.queryItemValue(QLatin1String(key), QUrl::FullyDecoded);
+    }
+    for (DemoDb *firm : service.firms())
+        if (userOfCode(*firm, account))
+            return firm;
+    return nullptr;
+}
+
+} // namespace
+
 void install(DemoService &service)
 {
     service.userOfToken = [](DemoDb &db, const QString &token) { return DemoAccounts::userOfToken(db, token); };
+    service.firmOfOpenRequest = [&service](const StandinServer::Request &r) { return firmOfOpenRequest(service, r); };
     const auto open = DemoAccess::Open;
     service.route(QStringLiteral("GET"), QStringLiteral("sys/login/trade"), open,
                   [](DemoCall &) { return ok(kTrades); });

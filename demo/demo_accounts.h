@@ -41,6 +41,19 @@ bool passwordMatches(const QString &password, const QString &kept);
 std::optional<DemoUser> userOfToken(DemoDb &db, const QString &token);
 std::optional<DemoUser> userById(DemoDb &db, qint64 userId);
 
+// The account of the firm's main staff member (the one whose record says "sys").
+QString mainAccount(DemoDb &db);
+
+// Gives a freshly seeded database the name and accounts of another firm, so that a second firm
+// can be seeded like the first.
+struct FirmNames
+{
+    QString name;
+    QString adminAccount;
+    QString clerkAccount;
+};
+void renameFirm(DemoDb &db, const FirmNames &names);
+
 // The firm record a login answers, with a new session's token pair.
 Json loginRecord(DemoDb &db, const DemoUser &user);
 
@@ -52,6 +65,9 @@ Json moduleList(DemoDb &db, const DemoUser &user);
 // Module ids, for the roles and for checks of what is sent.
 QList<qint64> moduleIds();
 bool knownModule(qint64 id);
+// Whether the user's module list lets them open the module, and the module's name.
+bool mayOpenModule(DemoDb &db, const DemoUser &user, qint64 id);
+QString moduleName(qint64 id);
 QList<qint64> clerkDeniedModules();
 
 // Schema and seed of the firm side (configuration, modules, bill types, blocks), and its paths.

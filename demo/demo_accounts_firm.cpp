@@ -26,124 +26,200 @@ struct Module
 {
     qint64 id;
     const char *name;
-    const char *form; // the desktop form the module opens ("" for none)
-    Json arguments;   // the form's arguments; null for none
+    const char *form;   // the desktop forms that open the module ("" for none)
+    Json arguments;     // the forms' arguments; null for none
+    const char *page;   // the phone pages that open the module ("" for none)
+    Json pageArguments; // the pages' arguments; null for none
+    const char *icon;   // its picture under the client's "assets/images/home/"
 };
 
-// Where the left menu of the main window puts them is the menu's business; the ids are the
-// places it has for them.
+// What a bill module's form and page are told: the bill type, by which the bill screens find
+// their module and its right.
+Json billType(qint64 type)
+{
+    return Json{{"typeId", type}};
+}
+
+// What a phone page that serves several modules is told by each: the page itself ignores it, the
+// rights check tells the modules apart by it.
+Json totals(const char *what)
+{
+    return Json{{"total", what}};
+}
+
+// The firm's modules in the order the rights check looks a screen up: a bill type's own module
+// before any other that opens the same bill. Where the left menu of the main window puts them is
+// the menu's business; the ids are the places it has for them.
 const QList<Module> &modules()
 {
     static const QList<Module> list{
         // Goods
-        {101, "货品资料", "GoodsListForm", {{"mall", 0}}},
-        {108, "货品导入", "ExcelGoodsForm", nullptr},
-        {109, "套件管理", "ComboGoodsListForm", nullptr},
-        {110, "服务项目", "ServiceGoodsListForm", nullptr},
-        {102, "货品分类", "GoodsClassListForm", nullptr},
-        {103, "计量单位", "UnitListForm", nullptr},
-        {105, "颜色", "SkuListForm", {{"typeId", 2}}},
-        {106, "尺码", "SkuListForm", {{"typeId", 1}}},
-        {107, "货品属性", "AttrListForm", nullptr},
+        {101, "货品资料", "GoodsListForm", {{"mall", 0}}, "", nullptr, "hpzl.png"},
+        {108, "货品导入", "ExcelGoodsForm", nullptr, "", nullptr, "hpdr.png"},
+        {109, "套件管理", "ComboGoodsListForm", nullptr, "", nullptr, "tjgl.png"},
+        {110, "服务项目", "ServiceGoodsListForm", nullptr, "", nullptr, "fwxm.png"},
+        {102, "货品分类", "GoodsClassListForm", nullptr, "", nullptr, "hpfl.png"},
+        {103, "计量单位", "UnitListForm", nullptr, "", nullptr, "jldw.png"},
+        {105, "颜色", "SkuListForm", {{"typeId", 2}}, "", nullptr, "ys.png"},
+        {106, "尺码", "SkuListForm", {{"typeId", 1}}, "", nullptr, "cm.png"},
+        {107, "货品属性", "AttrListForm", nullptr, "", nullptr, "hpsx.png"},
         // Purchases
-        {202, "进货单", "GoodsBillForm", {{"typeId", 1}}},
-        {204, "进货退货单", "GoodsBillForm", {{"typeId", 2}}},
-        {211, "进货订单", "GoodsBillForm", {{"typeId", 3}}},
-        {203, "付款单", "MoneyBillForm", {{"typeId", 13}}},
-        {201, "供应商", "SupplierListForm", nullptr},
-        // The supplier statement's module also names the partner's statement its rows open.
-        {205, "供应商对账", "StatementListForm,StatementDetailForm", {{"tpType", 0}}},
-        {206, "供应商导入", "ExcelTpForm", {{"title", "供应商"}}},
-        {209, "进货统计", "BillTotalForm", {{"typeId", 1}}},
-        {212, "进货订货统计", "OrderTotalForm", {{"typeId", 3}}},
-        {208, "进货退货统计", "BillTotalForm", {{"typeId", 2}}},
+        {202, "进货单", "GoodsBillForm", billType(1), "BillInfoPage", billType(1), "jhd.png"},
+        {204, "进货退货单", "GoodsBillForm", billType(2), "BillInfoPage", billType(2), "jhthd.png"},
+        {211, "进货订单", "GoodsBillForm", billType(3), "BillInfoPage", billType(3), "jhdd.png"},
+        {203, "付款单", "MoneyBillForm", billType(13), "BillInfoPage", billType(13), "fkd.png"},
+        {201, "供应商", "SupplierListForm", nullptr, "", nullptr, "gys.png"},
+        // The supplier statement's module also names the partner's statement its rows open; the
+        // phone's statement list serves customers only.
+        {205, "供应商对账", "StatementListForm,StatementDetailForm", {{"tpType", 0}}, "", nullptr, "gysdz.png"},
+        {206, "供应商导入", "ExcelTpForm", {{"title", "供应商"}}, "", nullptr, "gysdr.png"},
         // The goods reports' modules also name the detail tabs their rows open.
-        {207, "货品进货统计", "GoodsTotalListForm,GoodsTotalInfoForm", {{"totalType", "进货"}}},
-        {210, "进货分类统计", "GoodsTotalClassForm,GoodsTotalInfoForm", {{"totalType", "进货"}}},
+        {207,
+         "货品进货统计",
+         "GoodsTotalListForm,GoodsTotalInfoForm",
+         {{"totalType", "进货"}},
+         "GoodsPurListPage",
+         nullptr,
+         "hpjhtj.png"},
+        {208, "进货统计", "BillTotalForm", {{"typeId", 1}}, "GoodsPurListPage", totals("bill"), "jhtj.png"},
+        {209, "进货退货统计", "BillTotalForm", {{"typeId", 2}}, "GoodsPurListPage", totals("return"), "jhthtj.png"},
+        {210,
+         "进货分类统计",
+         "GoodsTotalClassForm,GoodsTotalInfoForm",
+         {{"totalType", "进货"}},
+         "GoodsPurListPage",
+         totals("class"),
+         "jhfltj.png"},
+        {212, "进货订货统计", "OrderTotalForm", {{"typeId", 3}}, "GoodsPurListPage", totals("order"), "jhddtj.png"},
         // Sales
-        {303, "销售单", "GoodsBillForm", {{"typeId", 4}}},
-        {304, "销售退货单", "GoodsBillForm", {{"typeId", 5}}},
-        {318, "销售订单", "GoodsBillForm", {{"typeId", 6}}},
-        {305, "收款单", "MoneyBillForm", {{"typeId", 14}}},
-        {301, "客户", "CustomerListForm", nullptr},
-        {302, "报价类型", "PriceLevelForm", nullptr},
+        {303, "销售单", "GoodsBillForm", billType(4), "BillInfoPage", billType(4), "xsd.png"},
+        {304, "销售退货单", "GoodsBillForm", billType(5), "BillInfoPage", billType(5), "xsthd.png"},
+        {318, "销售订单", "GoodsBillForm", billType(6), "BillInfoPage", billType(6), "xsdd.png"},
+        {305, "收款单", "MoneyBillForm", billType(14), "BillInfoPage", billType(14), "skd.png"},
+        {301, "客户", "CustomerListForm", nullptr, "", nullptr, "kh.png"},
+        {302, "报价类型", "PriceLevelForm", nullptr, "", nullptr, "bjlx.png"},
         // The customer statement's module also names the partner's statement its rows open.
-        {306, "客户对账", "StatementListForm,StatementDetailForm", {{"tpType", 1}}},
-        {312, "客户导入", "ExcelTpForm", {{"title", "客户"}}},
-        {320, "销售统计", "BillTotalForm", {{"typeId", 4}}},
-        {307, "货品销售统计", "GoodsTotalListForm,GoodsTotalInfoForm", {{"totalType", "销售"}}},
-        {316, "销售分类统计", "GoodsTotalClassForm,GoodsTotalInfoForm", {{"totalType", "销售"}}},
-        {319, "销售订货统计", "OrderTotalForm", {{"typeId", 6}}},
+        {306,
+         "客户对账",
+         "StatementListForm,StatementDetailForm",
+         {{"tpType", 1}},
+         "StatementListPage",
+         nullptr,
+         "khdz.png"},
+        {312, "客户导入", "ExcelTpForm", {{"title", "客户"}}, "", nullptr, "khdr.png"},
+        {307,
+         "货品销售统计",
+         "GoodsTotalListForm,GoodsTotalInfoForm",
+         {{"totalType", "销售"}},
+         "GoodsSaleListPage",
+         nullptr,
+         "hpxstj.png"},
+        {314, "销售统计", "BillTotalForm", {{"typeId", 4}}, "GoodsSaleListPage", totals("bill"), "xstj.png"},
+        {315, "销售退货统计", "BillTotalForm", {{"typeId", 5}}, "GoodsSaleListPage", totals("return"), "xsthtj.png"},
+        {316,
+         "销售分类统计",
+         "GoodsTotalClassForm,GoodsTotalInfoForm",
+         {{"totalType", "销售"}},
+         "GoodsSaleListPage",
+         totals("class"),
+         "xsfltj.png"},
+        {319, "销售订货统计", "OrderTotalForm", {{"typeId", 6}}, "GoodsSaleListPage", totals("order"), "xsddtj.png"},
         // The customer sales report's module also names its detail tabs.
-        {313, "客户统计", "CustTotalListForm,CustTotalInfoForm", nullptr},
-        {314, "销售退货统计", "BillTotalForm", {{"typeId", 5}}},
-        {310, "销售趋势", "SaleTrendForm", nullptr},
-        {311, "客户趋势", "CustomerTrendForm", nullptr},
-        {309, "业绩统计", "PerformanceForm", nullptr},
-        {308, "价格跟踪", "PriceTrackForm", nullptr},
+        {313, "客户统计", "CustTotalListForm,CustTotalInfoForm", nullptr, "GoodsSaleListPage", totals("customer"),
+         "khtj.png"},
+        {310, "销售趋势", "SaleTrendForm", nullptr, "SaleTrendPage", nullptr, "xsqs.png"},
+        {311, "客户趋势", "CustomerTrendForm", nullptr, "CustomerTrendPage", nullptr, "khqs.png"},
+        {309, "业绩统计", "PerformanceForm", nullptr, "PerformancePage", nullptr, "yjtj.png"},
+        // The phone's price tracking starts with no goods chosen.
+        {308, "价格跟踪", "PriceTrackForm", nullptr, "PriceTrackPage", {{"goodsId", 0}}, "jggz.png"},
         // The overdue list's module also names the overdue bills its rows open.
-        {321, "到期对账", "ExpireStatementListForm,ExpireStatementDetailForm", nullptr},
+        {317, "超期应收款统计", "ExpireStatementListForm,ExpireStatementDetailForm", nullptr, "ExpireStatementPage",
+         nullptr, "cqysk.png"},
         // Stock
-        {406, "调拨单", "GoodsBillForm", {{"typeId", 7}}},
-        {404, "其他入库单", "GoodsBillForm", {{"typeId", 8}}},
-        {405, "其他出库单", "GoodsBillForm", {{"typeId", 9}}},
-        {403, "盘点单", "GoodsBillForm", {{"typeId", 10}}},
-        {407, "组装拆卸单", "GoodsBillForm", {{"typeId", 11}}},
-        {419, "成本调整单", "GoodsBillForm", {{"typeId", 12}}},
-        {412, "库存调整单", "GoodsBillForm", {{"typeId", 19}}},
-        {401, "仓库", "WarehouseListForm", nullptr},
+        {406, "调拨单", "GoodsBillForm", billType(7), "BillInfoPage", billType(7), "dbd.png"},
+        {404, "其他入库单", "GoodsBillForm", billType(8), "BillInfoPage", billType(8), "qtrkd.png"},
+        {405, "其他出库单", "GoodsBillForm", billType(9), "BillInfoPage", billType(9), "qtckd.png"},
+        {403, "盘点单", "GoodsBillForm", billType(10), "BillInfoPage", billType(10), "pdd.png"},
+        {407, "组装拆卸单", "GoodsBillForm", billType(11), "BillInfoPage", billType(11), "zzcxd.png"},
+        {419, "成本调整单", "GoodsBillForm", billType(12), "BillInfoPage", billType(12), "cbtzd.png"},
+        {412, "库存调整单", "GoodsBillForm", billType(19), "BillInfoPage", billType(19), "kctzd.png"},
+        // The opening stock is taken with a stock-take bill; the stock-take module comes first, so
+        // that the bill type's right stays its own.
+        {111,
+         "期初库存",
+         "GoodsBillForm",
+         {{"typeId", 10}, {"opening", 1}},
+         "BillInfoPage",
+         {{"typeId", 10}, {"opening", 1}},
+         "qckc.png"},
+        {401, "仓库", "WarehouseListForm", nullptr, "", nullptr, "ck.png"},
         // The stock query opens the stock detail as its own tab.
-        {402, "库存查询", "StockQueryForm,StockQueryInfoForm", nullptr},
-        {408, "库存预警", "StockWarnListForm", nullptr},
-        {409, "批次保质期", "BatchExpQueryForm", nullptr},
-        {411, "进销存统计", "GoodsJxcListForm,GoodsJxcInfoForm", nullptr},
-        {410, "序列号跟踪", "SnTrackForm", nullptr},
-        {420, "库存趋势", "StockTrendForm", nullptr},
-        {421, "库存分析", "StockAnalysisForm", nullptr},
-        {418, "库存分类统计", "StockTotalClassForm,StockQueryInfoForm", nullptr},
-        {422, "进销存明细", "JxcDetailTotalForm", nullptr},
+        {402, "库存查询", "StockQueryForm,StockQueryInfoForm", nullptr, "StockQueryPage", nullptr, "kccx.png"},
+        {408, "库存预警", "StockWarnListForm", nullptr, "StockWarnListPage", nullptr, "stock_warn.png"},
+        {409, "批次保质期", "BatchExpQueryForm", nullptr, "BatchExpQueryPage", nullptr, "batch_total.png"},
+        {411, "进销存统计", "GoodsJxcListForm,GoodsJxcInfoForm", nullptr, "StockQueryPage", totals("jxc"), "jxctj.png"},
+        {410, "序列号跟踪", "SnTrackForm", nullptr, "StockQueryPage", totals("sn"), "xlhgz.png"},
+        {420, "库存趋势", "StockTrendForm", nullptr, "", nullptr, "kcqs.png"},
+        {421, "库存分析", "StockAnalysisForm", nullptr, "", nullptr, "kcfx.png"},
+        {418, "库存分类统计", "StockTotalClassForm,StockQueryInfoForm", nullptr, "StockQueryPage", totals("class"),
+         "kcfltj.png"},
+        {422, "进销存明细", "JxcDetailTotalForm", nullptr, "", nullptr, "jxcmx.png"},
         // Money
-        {505, "其他收入单", "ExpenseBillForm", {{"typeId", 16}}},
-        {506, "费用支出单", "ExpenseBillForm", {{"typeId", 15}}},
-        {510, "账户调整单", "AccountBillForm", {{"typeId", 17}}},
-        {511, "账户转账单", "AccountBillForm", {{"typeId", 18}}},
-        {501, "机构", "ShopListForm", nullptr},
-        {502, "费用科目", "SubjectListForm", {{"parCode", "6403"}, {"title", "费用科目"}}},
-        {503, "收入科目", "SubjectListForm", {{"parCode", "6003"}, {"title", "收入科目"}}},
-        {504, "资金账户", "SubjectListForm", {{"parCode", "10"}, {"title", "资金账户"}}},
-        {507, "账户收支统计", "FinanceCashForm", nullptr},
-        // The profit statement's module also names the ledger the finance forms open as a tab.
-        {508, "利润表", "FinanceForm,FinanceDetailForm", {{"title", "利润表"}}},
-        {509, "资产负债表", "FinanceForm", {{"title", "资产负债表"}}},
-        {512, "科目余额表", "AccountBalanceForm", nullptr},
-        {513, "科目明细", "AccountDetailTotalForm", nullptr},
-        {415, "单据中心", "BillListForm", nullptr},
+        {505, "其他收入单", "ExpenseBillForm", billType(16), "BillInfoPage", billType(16), "qtsrd.png"},
+        {506, "费用支出单", "ExpenseBillForm", billType(15), "BillInfoPage", billType(15), "fyd.png"},
+        {510, "账户调整单", "AccountBillForm", billType(17), "BillInfoPage", billType(17), "zhtzd.png"},
+        {511, "账户转账单", "AccountBillForm", billType(18), "BillInfoPage", billType(18), "zhzzd.png"},
+        {501, "机构", "ShopListForm", nullptr, "", nullptr, "jg.png"},
+        {502, "费用科目", "SubjectListForm", {{"parCode", "6403"}, {"title", "费用科目"}}, "", nullptr, "fykm.png"},
+        {503, "收入科目", "SubjectListForm", {{"parCode", "6003"}, {"title", "收入科目"}}, "", nullptr, "srkm.png"},
+        {504, "资金账户", "SubjectListForm", {{"parCode", "10"}, {"title", "资金账户"}}, "", nullptr, "zjzh.png"},
+        {507, "账户收支统计", "FinanceCashForm", nullptr, "FinanceCashPage", nullptr, "szkm.png"},
+        // The profit statement's module also names the ledger the finance forms open as a tab; the
+        // phone has the money accounts' figures for both statements.
+        {508,
+         "利润表",
+         "FinanceForm,FinanceDetailForm",
+         {{"title", "利润表"}},
+         "FinanceCashPage",
+         totals("profit"),
+         "lrb.png"},
+        {509,
+         "资产负债表",
+         "FinanceForm",
+         {{"title", "资产负债表"}},
+         "FinanceCashPage",
+         totals("balance"),
+         "zcfzb.png"},
+        {512, "科目余额表", "AccountBalanceForm", nullptr, "", nullptr, "kmye.png"},
+        {513, "科目明细", "AccountDetailTotalForm", nullptr, "", nullptr, "kmmx.png"},
+        {415, "单据中心", "BillListForm", nullptr, "BillListPage", nullptr, "djzx.png"},
         // Shop
-        {701, "商城", "", nullptr},
-        {702, "商城货品", "GoodsListForm", {{"mall", 1}}},
-        {704, "商城访客", "WxCustomerApplyPage", nullptr},
-        {705, "商城设置", "MallConfigPage", nullptr},
-        {706, "店铺信息", "MallShopInfoPage", nullptr},
-        {707, "首页装修", "MallHomeDesignPage", nullptr},
-        {708, "分类页设计", "MallSelectionDesignPage", nullptr},
-        {709, "商品页设计", "MallGoodsDesignPage", nullptr},
-        {710, "优惠券", "CouponListForm", nullptr},
-        {711, "限时折扣", "LimitListForm", nullptr},
-        {712, "满减优惠", "ReachListForm", nullptr},
-        {713, "特价活动", "SpecialListForm", nullptr},
-        {714, "积分活动", "PointsInfoPage", nullptr},
-        {715, "商城推广码", "MallQrCodePage", nullptr},
-        {716, "分享记录", "ShareListForm", nullptr},
+        {701, "商城", "", nullptr, "", nullptr, "sc.png"},
+        {702, "商城货品", "GoodsListForm", {{"mall", 1}}, "", nullptr, "schp.png"},
+        {703, "商城工作台", "MallDesktopPage", nullptr, "MallDesktopPage", nullptr, "scgzt.png"},
+        {704, "商城访客", "WxCustomerApplyPage", nullptr, "WxCustomerApplyPage", nullptr, "scfk.png"},
+        {705, "商城设置", "MallConfigPage", nullptr, "MallConfigPage", nullptr, "scsz.png"},
+        {706, "店铺信息", "MallShopInfoPage", nullptr, "MallShopInfoPage", nullptr, "dpxx.png"},
+        {707, "首页装修", "MallHomeDesignPage", nullptr, "MallHomeDesignPage", nullptr, "syzx.png"},
+        {708, "分类页设计", "MallSelectionDesignPage", nullptr, "MallSelectionDesignPage", nullptr, "flysj.png"},
+        {709, "商品页设计", "MallGoodsDesignPage", nullptr, "MallGoodsDesignPage", nullptr, "spysj.png"},
+        {710, "优惠券", "CouponListForm", nullptr, "", nullptr, "yhq.png"},
+        {711, "限时折扣", "LimitListForm", nullptr, "", nullptr, "xszk.png"},
+        {712, "满减优惠", "ReachListForm", nullptr, "", nullptr, "mjyh.png"},
+        {713, "特价活动", "SpecialListForm", nullptr, "", nullptr, "tjhd.png"},
+        {714, "积分活动", "PointsInfoPage", nullptr, "PointsInfoPage", nullptr, "jfhd.png"},
+        {715, "商城推广码", "MallQrCodePage", nullptr, "MallQrCodePage", nullptr, "tgm.png"},
+        {716, "分享记录", "ShareListForm", nullptr, "", nullptr, "fxjl.png"},
         // System
-        {601, "系统配置", "SysConfigPage", nullptr},
-        {602, "职员", "OwnerListForm", nullptr},
-        {608, "经营综合统计", "OverallTotalForm", nullptr},
-        {603, "单据配置", "BillConfigPage", nullptr},
-        {609, "邮箱设置", "EmailConfigPage", nullptr},
-        {610, "功能模块", "ModuleListPage", nullptr},
-        {605, "数据备份", "SysBackupPage", nullptr},
-        {606, "账套初始化", "AccountInitPage", nullptr},
-        {604, "帮助中心", "HelpCenterPage", nullptr},
+        {601, "系统配置", "SysConfigPage", nullptr, "SysConfigPage", nullptr, "xtpz.png"},
+        {602, "职员", "OwnerListForm", nullptr, "OwnerListPage", nullptr, "zy.png"},
+        {608, "经营综合统计", "OverallTotalForm", nullptr, "", nullptr, "jyzhtj.png"},
+        {603, "单据配置", "BillConfigPage", nullptr, "BillConfigPage", nullptr, "djpz.png"},
+        {609, "功能模块", "ModuleListPage", nullptr, "ModuleListPage", nullptr, "gnmk.png"},
+        {610, "邮箱设置", "EmailConfigPage", nullptr, "EmailConfigPage", nullptr, "yxsz.png"},
+        {605, "数据备份", "SysBackupPage", nullptr, "SysBackupPage", nullptr, "sjbf.png"},
+        {606, "账套初始化", "AccountInitPage", nullptr, "AccountInitPage", nullptr, "ztcsh.png"},
+        {604, "帮助中心", "HelpCenterPage", nullptr, "HelpCenterPage", nullptr, "bzzx.png"},
     };
     return list;
 }
@@ -475,6 +551,19 @@ bool knownModule(qint64 id)
     return moduleIds().contains(id);
 }
 
+bool mayOpenModule(DemoDb &db, const DemoUser &user, qint64 id)
+{
+    return user.admin || user.main || !deniedOf(db, user.userId).contains(id);
+}
+
+QString moduleName(qint64 id)
+{
+    for (const Module &m : modules())
+        if (m.id == id)
+            return QString::fromUtf8(m.name);
+    return QString::number(id);
+}
+
 QList<qint64> clerkDeniedModules()
 {
     // The system's settings, the imports, the cost side and the money reports.
@@ -500,18 +589,15 @@ Json moduleList(DemoDb &db, const DemoUser &user)
         often.insert(q.value(0).toLongLong(), q.value(1).toLongLong());
     Json out = Json::array();
     for (const Module &m : modules()) {
-        Json row{{"id", m.id},
-                 {"name", m.name},
-                 {"form_names", m.form},
-                 {"page_names", ""},
-                 {"icon", ""},
-                 {"named_routes", false},
-                 {"power", !denied.contains(m.id)},
-                 {"modol", false},
-                 {"tips", ""},
-                 {"type_name", moduleGroup(m.id)}};
+        // Offered among the often-used modules only where a tile opens it in both layouts.
+        const bool bothLayouts = *m.form && *m.page;
+        Json row{{"id", m.id},     {"name", m.name}, {"form_names", m.form},          {"page_names", m.page},
+                 {"icon", m.icon}, {"new_icon", ""}, {"named_routes", bothLayouts},   {"power", !denied.contains(m.id)},
+                 {"modol", false}, {"tips", ""},     {"type_name", moduleGroup(m.id)}};
         if (!m.arguments.is_null())
             row["formArguments"] = m.arguments;
+        if (!m.pageArguments.is_null())
+            row["arguments"] = m.pageArguments;
         if (often.contains(m.id))
             row["sort_id"] = often.value(m.id);
         out.push_back(std::move(row));

@@ -3,6 +3,7 @@
 #include "demo/demo_parties.h"
 #include "demo/demo_phone_receipt.h"
 #include "demo/demo_phone_send.h"
+#include "demo/demo_rights.h"
 
 #include "entity/bill/bill_info_entity.h"
 #include "entity/bill/bill_list_entity.h"
@@ -459,12 +460,12 @@ QList<qint64> writeOffIds(const Json &doc)
     return ids;
 }
 
-// What placed payments and receipts wrote off of a bill.
-double writtenOff(DemoDb &db, qint64 billId)
+// What placed payments and receipts other than `except` wrote off of a bill, as they wrote it.
+double writtenOff(DemoDb &db, qint64 billId, qint64 except = 0)
 {
     double sum = 0;
     for (const Saved &b : savedBills(db))
-        if (b.status >= 1 && b.typeId >= 13 && b.typeId <= 16)
+        if (b.status >= 1 && b.typeId >= 13 && b.typeId <= 16 && b.id != except)
             for (const Json &w : list(b.doc, "write_off_list"))
                 if (whole(w, "id") == billId)
                     sum += num(w, "money");
@@ -477,8 +478,7 @@ void resettle(DemoDb &db, qint64 billId)
     const auto b = savedBill(db, billId);
     if (!b || !isGoodsBill(b->typeId))
         return;
-    const qint64 settle =
-        settleOf(b->typeId, b->finalTotal, std::abs(b->cashMoney) + std::abs(b->orderMoney) + writtenOff(db, billId));
+    const qint64 settle = settleOf(b->typeId, b->finalTotal, settledOf(db, *b));
     if (settle == b->settle)
         return;
     Json doc = b->doc;
@@ -769,6 +769,17 @@ Json saveBill(DemoDb &db, const Json &sent, const DemoUser &who, bool isNew)
                 {"summary", summary.toStdString()},
                 {"settle", savedBill(db, id)->settle},
                 {"warns", ""}};
+}
+
+double returnSign(qint64 typeId)
+{
+    return typeId == 2 || typeId == 5 ? -1 : 1;
+}
+
+double settledOf(DemoDb &db, const Saved &bill, qint64 except)
+{
+    return std::abs(bill.cashMoney) + std::abs(bill.orderMoney) +
+           returnSign(bill.typeId) * writtenOff(db, bill.id, except);
 }
 
 void deleteBill(DemoDb &db, qint64 id)
@@ -1112,6 +1123,8 @@ QList<Saved> filteredBills(DemoDb &db, const DemoCall &call, bool byType)
             continue;
         if (onlyMine && optInt(b.doc, "maker_id").value_or(0) != me && b.ownerId != me)
             continue;
+        if (call.user && !DemoRights::seesBill(*call.user, optInt(b.doc, "maker_id").value_or(0), b.ownerId))
+            continue;
         if (!comment.isEmpty() && !text(b.doc, "comment").contains(comment, Qt::CaseInsensitive))
             continue;
         if (!delivery.isEmpty() && !text(b.doc, "delivery_name").contains(delivery, Qt::CaseInsensitive))
@@ -1276,6 +1289,8 @@ void install(DemoService &service)
         QList<Saved> bills = savedBills(call.db);
         std::reverse(bills.begin(), bills.end());
         for (const Saved &b : bills) {
+            if (!DemoRights::seesBill(call.who(), optInt(b.doc, "maker_id").value_or(0), b.ownerId))
+                continue;
             QString hit;
             for (const Json &g : list(b.doc, "goods")) {
                 QStringList parts{text(g, "name"), text(g, "code"), text(g, "comment")};
@@ -1452,17 +1467,19 @@ void install(DemoService &service)
             if (!fits || b.tpId != tpId || b.status < 1 || (!from.isEmpty() && b.date < from) ||
                 (!to.isEmpty() && b.date > to))
                 continue;
-            const double open =
-                b.finalTotal - std::abs(b.cashMoney) - std::abs(b.orderMoney) - writtenOff(call.db, b.id);
+            // Settled is all that was paid on it, its deposit and what placed receipts wrote off
+            // of it: the bill's amount less that is what is open.
+            const double settled = settledOf(call.db, b);
+            const double open = b.finalTotal - settled;
             if (std::abs(open) < 0.005)
                 continue;
-            const double sign = b.typeId == 2 || b.typeId == 5 ? -1 : 1;
+            const double sign = returnSign(b.typeId);
             rows.push_back(Json{{"id", b.id},
                                 {"code", b.code.toStdString()},
                                 {"date", b.date.toStdString()},
                                 {"type_id", b.typeId},
                                 {"final_total", sign * b.finalTotal},
-                                {"cash_money", sign * b.cashMoney},
+                                {"cash_money", roundMoney(sign * settled)},
                                 {"settle", b.settle},
                                 {"status", b.status},
                                 {"un_total", roundMoney(sign * open)},

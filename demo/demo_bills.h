@@ -76,6 +76,12 @@ struct AccountEffect
 AccountEffect accountEffect(const Saved &bill);
 // Money in (+1) or out (-1) on the accounts of the money lines of a bill of the type.
 double moneySign(qint64 typeId);
+// -1 for the returns (types 2 and 5), whose amounts the open-bill answers carry negative; else 1.
+double returnSign(qint64 typeId);
+// What a goods bill has been settled by, in its own kind (positive): the money paid with it, its
+// deposit and what placed payments and receipts other than `except` wrote off of it (a return's
+// write-offs are written negative).
+double settledOf(DemoDb &db, const Saved &bill, qint64 except = 0);
 
 // A SKU line's quantity in base units (a unit rate of 0 counts as 1).
 double baseQty(const Json &item);

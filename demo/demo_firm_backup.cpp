@@ -169,7 +169,7 @@ DemoAnswer initFirm(const DemoService &service, DemoCall &call)
     const Json &body = call.body();
     // The server, not the client, is where the main account is checked.
     const std::optional<QString> code = decipherSent(body.value("code", Json()), service.aesKey(), service.aesIv());
-    if (!code || *code != QString::fromLatin1(kAdminAccount))
+    if (!code || *code != mainAccount(call.db))
         refuse(-1, QStringLiteral("主账号不正确"));
     DemoDb &db = call.db;
     // Bills, stock and the money totals always go.
@@ -198,9 +198,9 @@ DemoAnswer initFirm(const DemoService &service, DemoCall &call)
 
 void installBackupPaths(DemoService &service)
 {
-    // The main account is the firm's administrator, whoever asks.
+    // Told only to the main account and the administrators (the rights layer sees to it).
     service.route(QStringLiteral("GET"), QStringLiteral("sys/login/main_code"), DemoAccess::SignedIn,
-                  [](DemoCall &) { return ok(Json(kAdminAccount)); });
+                  [](DemoCall &call) { return ok(Json(mainAccount(call.db).toStdString())); });
     service.route(QStringLiteral("GET"), QStringLiteral("sys/firm/get_backup"), DemoAccess::SignedIn, backupList);
     service.route(QStringLiteral("POST"), QStringLiteral("sys/firm/backup"), DemoAccess::SignedIn, makeBackup);
     service.route(QStringLiteral("POST"), QStringLiteral("sys/firm/restore"), DemoAccess::SignedIn, restoreBackup);

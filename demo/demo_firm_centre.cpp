@@ -98,11 +98,11 @@ DemoAnswer cancelRegister(DemoCall &call)
     const QVariant proof =
         call.db.scalar(QStringLiteral("SELECT seq FROM sent_code WHERE account = ? AND purpose = 'restore' AND "
                                       "verified > ? ORDER BY seq DESC LIMIT 1"),
-                       {QString::fromLatin1(kAdminAccount), QDateTime::currentSecsSinceEpoch() - kProofSeconds});
+                       {mainAccount(call.db), QDateTime::currentSecsSinceEpoch() - kProofSeconds});
     if (!proof.isValid())
         refuse(-2, QStringLiteral("请先验证验证码"));
     call.db.exec(QStringLiteral("UPDATE sent_code SET verified = 0 WHERE account = ?"),
-                 {QString::fromLatin1(kAdminAccount)});
+                 {mainAccount(call.db)});
     call.db.putRecord(kCancelledKind, Json{{"id", user.firmId},
                                            {"reason", bodyInt(b, "reason")},
                                            {"reason_tips", reason.toStdString()},

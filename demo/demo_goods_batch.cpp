@@ -247,8 +247,11 @@ void installBatchPaths(DemoService &service)
             g["batch_state"] = batch;
             g["exp_state"] = exp;
             g["sn_state"] = sn;
-            g["exp_days"] = intOf(b, "exp_days");
-            g["warn_days"] = intOf(b, "warn_days");
+            // A day count not sent stays as the goods has it.
+            if (b.contains("exp_days"))
+                g["exp_days"] = intOf(b, "exp_days");
+            if (b.contains("warn_days"))
+                g["warn_days"] = intOf(b, "warn_days");
             g["stock_warn"] = warn;
             g["upper_limit"] = upper;
             g["lower_limit"] = lower;

@@ -1,11 +1,14 @@
 // The demo service: the cloud API of the paths the program's screens call, for trying the
-// program and for its end-to-end tests, with its records in one SQLite file.
+// program and for its end-to-end tests, with its records in one SQLite file (and the demo-trade
+// login's firm in a second one beside it).
 //   erp-demo-service [--port N] [--data FILE] [--reset] [--deployment FILE]
 #include "demo/demo_service.h"
 #include "network/deploy_config.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTextStream>
 
@@ -43,7 +46,16 @@ int main(int argc, char **argv)
         err << "erp-demo-service: " << db.error().message << Qt::endl;
         return 1;
     }
+    // The demo-trade login's firm: seeded like the main one, in a file of its own, reset with it.
+    const QFileInfo data(parser.value(dataOpt));
+    const QString trialFile = data.dir().filePath(data.completeBaseName() + QStringLiteral("-trial.sqlite"));
+    auto trial = DemoDb::open(trialFile, parser.isSet(resetOpt));
+    if (!trial.ok()) {
+        err << "erp-demo-service: " << trial.error().message << Qt::endl;
+        return 1;
+    }
     DemoService service(**db, deploy->signKey, deploy->aesKey.toUtf8(), deploy->aesIv.toUtf8());
+    service.setTrialFirm(**trial);
     StandinServer server;
     service.install(server);
     server.setRecording(false);
@@ -54,5 +66,6 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     out << "erp-demo-service listening on " << server.root() << Qt::endl;
     out << "database " << (*db)->file() << Qt::endl;
+    out << "demo trade database " << (*trial)->file() << Qt::endl;
     return app.exec();
 }

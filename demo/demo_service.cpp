@@ -1,10 +1,13 @@
 #include "demo/demo_service.h"
 
+#include "demo/demo_input.h"
 #include "demo/demo_json.h"
 #include "demo/demo_mall.h"
+#include "demo/demo_rights.h"
 
 #include "support/signature_check.h"
 
+#include <QDateTime>
 #include <QDebug>
 
 #include <nlohmann/json.hpp>
@@ -16,6 +19,21 @@ bool DemoUser::may(const char *right) const
     if (admin)
         return true;
     return rights.is_object() && rights.contains(right) && rights[right].is_boolean() && rights[right].get<bool>();
+}
+
+QList<qint64> DemoUser::scope(const char *key) const
+{
+    const Json *v = DemoJson::memberOf(staff, key);
+    if (!v || !v->is_string())
+        return {};
+    QList<qint64> out;
+    for (const QString &part : QString::fromStdString(v->get<std::string>()).split(u',', Qt::SkipEmptyParts)) {
+        bool okay = false;
+        const qint64 id = part.trimmed().toLongLong(&okay);
+        if (okay)
+            out << id;
+    }
+    return out;
 }
 
 void refuse(qint64 code, const QString &message)
@@ -165,6 +183,7 @@ DemoAnswer pageOf(const QList<Json> &rows, const DemoCall &call, int fallbackSiz
 DemoService::DemoService(DemoDb &db, QString signKey, QByteArray aesKey, QByteArray aesIv)
     : m_db(db), m_signKey(std::move(signKey)), m_aesKey(std::move(aesKey)), m_aesIv(std::move(aesIv))
 {
+    m_firms.append(&m_db);
     DemoAccounts::install(*this);
     DemoParties::install(*this);
     DemoBase::install(*this);
@@ -183,6 +202,12 @@ void DemoService::route(const QString &method, const QString &path, DemoAccess a
     m_routes.insert(key, Route{access, std::move(handler)});
 }
 
+void DemoService::addFirm(DemoDb &db)
+{
+    if (!m_firms.contains(&db))
+        m_firms.append(&db);
+}
+
 QStringList DemoService::paths() const
 {
     QStringList out = m_routes.keys();
@@ -193,6 +218,10 @@ QStringList DemoService::paths() const
 void DemoService::install(StandinServer &server)
 {
     server.setPathPrefix(QStringLiteral("globle_zone/v1/"));
+    // The object store takes pictures and videos; the API takes JSON and filled templates.
+    server.setBodyLimit([](const QString &path) {
+        return path.startsWith(QLatin1String("cos/")) ? kObjectStoreBodyLimit : StandinServer::kDefaultBodyLimit;
+    });
     server.setFallback([this](const StandinServer::Request &r) { return answer(r); });
 }
 
@@ -211,6 +240,27 @@ Reply envelope(qint64 code, const QString &msg, const Json &data = nullptr, cons
 
 } // namespace
 
+std::optional<Reply> DemoService::replayRefusal(const StandinServer::Request &request, qint64 nowMs)
+{
+    bool okay = false;
+    const qint64 sent = request.query.queryItemValue(QStringLiteral("timestamp")).toLongLong(&okay);
+    if (!okay || std::abs(nowMs - sent) > kSignedWindowMs)
+        return envelope(-403, QStringLiteral("请求时间与服务器相差太大，请校准电脑时间"), nullptr, Json::object(), 403);
+    const QByteArray sign = request.query.queryItemValue(QStringLiteral("sign")).toLatin1();
+    const auto seen = m_seenSignatures.constFind(sign);
+    if (seen != m_seenSignatures.constEnd() && nowMs - *seen <= kSignedWindowMs)
+        return envelope(-403, QStringLiteral("重复的请求已被拒绝"), nullptr, Json::object(), 403);
+    return std::nullopt;
+}
+
+void DemoService::keepSignature(const StandinServer::Request &request, qint64 nowMs)
+{
+    // What is older than the window is refused by its time already.
+    for (auto it = m_seenSignatures.begin(); it != m_seenSignatures.end();)
+        it = nowMs - *it > kSignedWindowMs ? m_seenSignatures.erase(it) : std::next(it);
+    m_seenSignatures.insert(request.query.queryItemValue(QStringLiteral("sign")).toLatin1(), nowMs);
+}
+
 Reply DemoService::answer(const StandinServer::Request &request)
 {
     if (objectStore && request.path.startsWith(QLatin1String("cos/"))) {
@@ -224,7 +274,8 @@ Reply DemoService::answer(const StandinServer::Request &request)
             return Reply::raw("object store failure", 500, "text/plain");
         }
     }
-    if (!m_signKey.isEmpty() && !SignatureCheck::matches(request, m_signKey))
+    const bool signedRequests = !m_signKey.isEmpty();
+    if (signedRequests && !SignatureCheck::matches(request, m_signKey))
         return envelope(-403, QStringLiteral("sign error"), nullptr, Json::object(), 403);
     const auto it = m_routes.constFind(request.method + u' ' + request.path);
     if (it == m_routes.constEnd()) {
@@ -233,28 +284,63 @@ Reply DemoService::answer(const StandinServer::Request &request)
         return envelope(-404, QStringLiteral("演示服务没有这个接口：%1 %2").arg(request.method, request.path), nullptr,
                         Json::object(), 404);
     }
-    DemoCall call(request, m_db);
-    try {
-        if (it->access == DemoAccess::SignedIn) {
-            const QByteArray bearer = request.header("Authorization");
-            const QString token = bearer.startsWith("Bearer ") ? QString::fromUtf8(bearer.mid(7)) : QString();
-            call.user = token.isEmpty() || !userOfToken ? std::nullopt : userOfToken(m_db, token);
-            // An unknown or expired token is what the client's refresh answers.
-            if (!call.user)
-                return envelope(-401, QStringLiteral("登录已失效，请重新登录"), nullptr, Json::object(), 401);
+    const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+    if (signedRequests) {
+        if (auto refusal = replayRefusal(request, nowMs))
+            return *refusal;
+    }
+    DemoDb *db = &m_db;
+    std::optional<DemoUser> user;
+    if (it->access == DemoAccess::SignedIn) {
+        const QByteArray bearer = request.header("Authorization");
+        const QString token = bearer.startsWith("Bearer ") ? QString::fromUtf8(bearer.mid(7)) : QString();
+        QList<DemoDb *> places = m_firms;
+        if (m_trial)
+            places.append(m_trial);
+        for (DemoDb *firm : places) {
+            if (token.isEmpty() || !userOfToken)
+                break;
+            user = userOfToken(*firm, token);
+            if (user) {
+                db = firm;
+                break;
+            }
         }
-        m_db.begin();
+        // An unknown or expired token is what the client's refresh answers; the repeat after the
+        // refresh carries this signature again, so a refused request does not use it up.
+        if (!user)
+            return envelope(-401, QStringLiteral("登录已失效，请重新登录"), nullptr, Json::object(), 401);
+    } else if (firmOfOpenRequest) {
+        // What is sent badly is the handler's to refuse, on the main firm.
+        try {
+            if (DemoDb *firm = firmOfOpenRequest(request))
+                db = firm;
+        } catch (const DemoFailure &) {
+        } catch (const std::exception &) {
+        }
+    }
+    if (signedRequests)
+        keepSignature(request, nowMs);
+    DemoCall call(request, *db);
+    call.user = std::move(user);
+    try {
+        db->begin();
+        if (call.user)
+            DemoRights::check(call);
+        DemoInput::check(call);
         DemoAnswer a = it->handler(call);
-        m_db.commit();
+        if (call.user)
+            DemoRights::shape(call, a.data);
+        db->commit();
         return envelope(a.code, a.msg, a.data, a.extra);
     } catch (const DemoFailure &f) {
-        if (m_db.inTransaction())
-            m_db.rollback();
+        if (db->inTransaction())
+            db->rollback();
         return envelope(f.code, f.message, nullptr, Json::object(), f.status);
     } catch (const std::exception &e) {
         // A member of the wrong type in what was sent (nlohmann's type errors) and the like.
-        if (m_db.inTransaction())
-            m_db.rollback();
+        if (db->inTransaction())
+            db->rollback();
         return envelope(-1, QStringLiteral("参数错误：%1").arg(QString::fromUtf8(e.what())));
     }
 }

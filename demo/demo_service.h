@@ -21,6 +21,14 @@ struct DemoUser
     bool admin = false;
     Json rights = Json::object(); // the firm record's right flags ("view_cost_price", ...)
     bool may(const char *right) const;
+    // The firm's own main account (its staff record's "sys").
+    bool main = false;
+    // The user's staff record: the five data scopes ("attr_list", "tp_label_list",
+    // "spl_label_list", "whse_list", "shop_list"), ids joined by ","; an empty list means all.
+    qint64 staffId = 0;
+    Json staff = Json::object();
+    // The ids of one scope; empty when the scope is all.
+    QList<qint64> scope(const char *key) const;
 };
 
 // One request as a handler sees it.
@@ -86,9 +94,14 @@ enum class DemoAccess
 
 using DemoHandler = std::function<DemoAnswer(DemoCall &)>;
 
-// The demo service: installs its paths on an HTTP server, checks each request's signature and
-// access token as the cloud does, and runs each request's handler in one transaction of the
-// database: a refusal or a failure leaves the database as it was.
+// The demo service: installs its paths on an HTTP server, checks each request's signature, its
+// time and its access token as the cloud does, checks the signed-in user's rights (demo_rights.h)
+// and what is sent (demo_input.h), and runs each request's handler in one transaction of the
+// database of the user's firm: a refusal or a failure leaves the database as it was.
+//
+// Each firm has a database of its own, so that no record of one firm can reach another: the
+// first one given is the main firm, addFirm() adds others (signed in to by their own accounts),
+// and the trial firm is the one the demo-trade login signs in to.
 class DemoService
 {
 public:
@@ -101,6 +114,12 @@ public:
     void route(const QString &method, const QString &path, DemoAccess access, DemoHandler handler);
 
     DemoDb &db() { return m_db; }
+    void addFirm(DemoDb &db);
+    void setTrialFirm(DemoDb &db) { m_trial = &db; }
+    // The firms whose accounts sign in with a code or password: the main one first.
+    const QList<DemoDb *> &firms() const { return m_firms; }
+    // The trial firm, or the main one when none was given.
+    DemoDb &trialFirm() { return m_trial ? *m_trial : m_db; }
     // Every installed path as "METHOD path", sorted.
     QStringList paths() const;
     const QByteArray &aesKey() const { return m_aesKey; }
@@ -116,8 +135,22 @@ public:
     // API), not the API's, so they are answered before the API's signature check. Set by the shop
     // area; each call runs in one transaction of the database.
     std::function<StandinServer::Reply(const StandinServer::Request &, DemoDb &)> objectStore;
+    // The firm an open path (a login, a code, a reset, a token refresh) works on, from what it
+    // sends; none gives the main firm. Set by the accounts area.
+    std::function<DemoDb *(const StandinServer::Request &)> firmOfOpenRequest;
+
+    // How far a signed request's "timestamp" may be from the service's clock, and so how long its
+    // signature is remembered against a replay.
+    static constexpr qint64 kSignedWindowMs = 5 * 60 * 1000;
+    // The largest upload to the object store.
+    static constexpr qint64 kObjectStoreBodyLimit = 100 * 1024 * 1024;
 
 private:
+    // Refuses a request whose time is outside the window or whose signature an accepted request
+    // already used; none when it may go on.
+    std::optional<StandinServer::Reply> replayRefusal(const StandinServer::Request &request, qint64 nowMs);
+    void keepSignature(const StandinServer::Request &request, qint64 nowMs);
+
     struct Route
     {
         DemoAccess access;
@@ -128,6 +161,9 @@ private:
     QByteArray m_aesKey;
     QByteArray m_aesIv;
     QHash<QString, Route> m_routes; // "METHOD path"
+    QList<DemoDb *> m_firms;
+    DemoDb *m_trial = nullptr;
+    QHash<QByteArray, qint64> m_seenSignatures; // signature -> when it was accepted (ms)
 };
 
 // The areas of the service. Each makes its tables, seeds its part of the demo firm (in this

@@ -32,6 +32,12 @@ std::optional<qint64> limitOf(const Json &goods, const char *key)
     return qint64(std::llround(goods[key].get<double>()));
 }
 
+// A limit that bounds the stock: 0 (the goods editor's "不限制") or none is no bound.
+bool bounds(const std::optional<qint64> &limit)
+{
+    return limit && *limit > 0;
+}
+
 } // namespace
 
 QList<Json> stockWarnRows(DemoDb &db, const QString &kind, qint64 whseFilter)
@@ -42,7 +48,7 @@ QList<Json> stockWarnRows(DemoDb &db, const QString &kind, qint64 whseFilter)
     for (const Json &goods : db.records(QStringLiteral("goods"))) {
         const std::optional<qint64> lower = limitOf(goods, "lower_limit"), upper = limitOf(goods, "upper_limit");
         // A goods without limits is never warned about.
-        if (!lower && !upper)
+        if (!bounds(lower) && !bounds(upper))
             continue;
         const qint64 goodsId = whole(goods, "id");
         for (const Json &whse : warehouses) {
@@ -52,8 +58,8 @@ QList<Json> stockWarnRows(DemoDb &db, const QString &kind, qint64 whseFilter)
             const double qty = db.stockQty(goodsId, std::nullopt, whseId);
             const double ordered = orderedQty(bills, goodsId, whseId);
             const double total = qty + ordered;
-            const bool over = upper && total > double(*upper);
-            const bool under = !over && lower && total < double(*lower);
+            const bool over = bounds(upper) && total > double(*upper);
+            const bool under = !over && bounds(lower) && total < double(*lower);
             if ((!over && !under) || (kind == u"lower" && !under) || (kind == u"upper" && !over))
                 continue;
             StockWarnListData d;

@@ -195,12 +195,6 @@ qint64 requiredId(const Json &object, const char *key)
     return *id;
 }
 
-void requireTemplateRight(const DemoCall &call)
-{
-    if (!call.who().may("modify_template"))
-        refuse(-1, QStringLiteral("你没有权限修改打印模板"));
-}
-
 // One printable field of the catalogue.
 Json catalogueField(qint64 id, const char *title, const char *entity, const char *key, const char *style = "普通文本",
                     const char *subEntity = "")
@@ -335,7 +329,6 @@ void install(DemoService &service)
         return ok(recordOrRefuse(call.db, kFirm, call.integer("template_id"), QStringLiteral("打印模板不存在")));
     });
     service.route(QStringLiteral("PUT"), QStringLiteral("other/template/prt/update"), signedIn, [](DemoCall &call) {
-        requireTemplateRight(call);
         const Json &body = call.body();
         Json tmpl = recordOrRefuse(call.db, kFirm, requiredId(body, "id"), QStringLiteral("打印模板不存在"));
         // The page setup and the name; the rows stay as they are.
@@ -365,7 +358,6 @@ void install(DemoService &service)
     // The editor's save: the whole template with its rows, new (POST, answered with its id) or
     // replacing a kept one (PUT), which keeps its place in the lists.
     service.route(QStringLiteral("POST"), QStringLiteral("other/template/prt/list"), signedIn, [](DemoCall &call) {
-        requireTemplateRight(call);
         Json tmpl = templateOfBody(call.body());
         qint64 last = 0;
         for (const Json &t : call.db.records(kFirm))
@@ -374,7 +366,6 @@ void install(DemoService &service)
         return ok(keep(call.db, kFirm, std::move(tmpl)));
     });
     service.route(QStringLiteral("PUT"), QStringLiteral("other/template/prt/list"), signedIn, [](DemoCall &call) {
-        requireTemplateRight(call);
         const Json &body = call.body();
         const qint64 id = requiredId(body, "id");
         const Json before = recordOrRefuse(call.db, kFirm, id, QStringLiteral("打印模板不存在"));
@@ -390,7 +381,6 @@ void install(DemoService &service)
         return ok();
     });
     service.route(QStringLiteral("DELETE"), QStringLiteral("other/template/prt/list"), signedIn, [](DemoCall &call) {
-        requireTemplateRight(call);
         const qint64 id = requiredId(call.body(), "id");
         recordOrRefuse(call.db, kFirm, id, QStringLiteral("打印模板不存在"));
         call.db.removeRecord(kFirm, id);
@@ -404,7 +394,6 @@ void install(DemoService &service)
         return ok(Json(servingList(call.db, kGallery, call.integer("type_id"))));
     });
     service.route(QStringLiteral("POST"), QStringLiteral("other/template/sys/list"), signedIn, [](DemoCall &call) {
-        requireTemplateRight(call);
         const Json &body = call.body();
         Json tmpl = recordOrRefuse(call.db, kGallery, requiredId(body, "id"), QStringLiteral("打印模板不存在"));
         const qint64 typeId = requiredId(body, "type_id");

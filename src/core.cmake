@@ -18,6 +18,12 @@ add_custom_command(OUTPUT ${erp_record_outputs}
   COMMENT "Generating records from entity declarations"
   VERBATIM)
 target_sources(erp_core PRIVATE ${erp_record_outputs})
+# The generated readers and writers compile in batches, as the hand-written sources do; the
+# registry's rows name every record before it is defined and compile on their own.
+set(erp_record_units ${erp_record_outputs})
+list(FILTER erp_record_units INCLUDE REGEX "\\.g\\.cpp$")
+list(FILTER erp_record_units EXCLUDE REGEX "/json_convert_rows\\.g\\.cpp$")
+erp_unity(erp_core TRUSTED ${erp_record_units})
 
 # The answer-path fuzz target (scripts/fuzz builds it with clang-16 in build/fuzz). It compiles,
 # instrumented, only what an answer's text goes through: the records with their readers and

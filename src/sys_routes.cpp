@@ -31,6 +31,8 @@
 #include "pages/login/web_page.h"
 #include "pages/mall/mall_desktop_page.h"
 #include "pages/partner/tp_search_page.h"
+#include "platform/bluetooth_serial_printer.h"
+#include "print/bluetooth_commands.h"
 #include "services/image_utils.h"
 #include "services/sys_email.h"
 #include "services/upgrade_util.h"
@@ -45,6 +47,7 @@
 #include "widgets/dialog/upgrade_dialog.h"
 #include "widgets/grid/data_grid/helper/grid_format.h"
 #include "widgets/keyboard_dismiss_tap.h"
+#include "widgets/media/camera_scan_page.h"
 #include "widgets/media/media_picker.h"
 #include "widgets/restart_widget.h"
 #include "widgets/route/app_route_observer.h"
@@ -498,6 +501,14 @@ void installServices(MyApp *root)
     installBillFormFactories();
     static QtPrintService printService;
     PrintService::install(&printService);
+    // The camera's one-shot reader shows its picture over the window.
+    static CameraBarcodeScanner cameraScanner;
+    BarcodeScanner::install(&cameraScanner);
+    // The Bluetooth printers are sent what the print layer makes of a job's lines.
+    static QPointer<BluetoothSerialPrinter> bluetooth;
+    if (!bluetooth)
+        bluetooth = new BluetoothSerialPrinter({.receipt = escPosReceipt, .label = tscLabelJob}, qApp);
+    BluetoothPrinter::install(bluetooth);
 }
 
 } // namespace

@@ -390,8 +390,8 @@ QCoro::Task<bool> BillListModel::deleteBill(qint64 id)
     co_return true;
 }
 
-QCoro::Task<QList<BillImportData>> BillListModel::importBill(std::optional<qint64> billId, bool desc, int pageNo,
-                                                             QString q, qint64 tpId, qint64 typeId)
+QCoro::Task<std::optional<QList<BillImportData>>>
+BillListModel::importBill(std::optional<qint64> billId, bool desc, int pageNo, QString q, qint64 tpId, qint64 typeId)
 {
     Json query{{"type_id", typeId}, {"tp_id", tpId}, {"page", pageNo}, {"page_size", 6}};
     if (billId)
@@ -402,6 +402,8 @@ QCoro::Task<QList<BillImportData>> BillListModel::importBill(std::optional<qint6
         query["desc"] = true;
     const auto answer =
         co_await apiRequest<BillImportEntity>(Method::GET, QStringLiteral("bill/rebuy/import"), std::move(query));
+    if (!answer.ok)
+        co_return std::nullopt;
     co_return dataList(answer);
 }
 

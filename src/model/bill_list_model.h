@@ -95,9 +95,10 @@ public:
     // Deletes the saved bill; true when the server took it. Without the right to delete bills the
     // user is told so and nothing is sent; a refusal is shown by the client's toast.
     static QCoro::Task<bool> deleteBill(qint64 id);
-    // Earlier bills or orders of a partner that lines can be copied from, 6 a page.
-    static QCoro::Task<QList<BillImportData>> importBill(std::optional<qint64> billId, bool desc, int page, QString q,
-                                                         qint64 tpId, qint64 typeId);
+    // Earlier bills or orders of a partner that lines can be copied from, 6 a page; none when the
+    // request failed (the client's toast said why).
+    static QCoro::Task<std::optional<QList<BillImportData>>>
+    importBill(std::optional<qint64> billId, bool desc, int page, QString q, qint64 tpId, qint64 typeId);
     // Hands a saved bill to WeChat as a mini-program card; false when WeChat could not take it
     // (the caller tells the user) and for a bill never saved (the user has been told).
     static bool shareBill(qint64 billId);

@@ -2,13 +2,16 @@
 
 #include "network/api_request.h"
 
-QCoro::Task<QList<CustomerAddressData>> CustAddressModel::loadAddressList(std::optional<qint64> tpId)
+QCoro::Task<std::optional<QList<CustomerAddressData>>> CustAddressModel::loadAddressList(std::optional<qint64> tpId)
 {
     if (!tpId)
         co_return QList<CustomerAddressData>{};
     Json query{{"tp_id", *tpId}};
-    co_return dataList(co_await apiRequest<CustomerAddressEntity>(Method::GET, QStringLiteral("base/customer/address"),
-                                                                  std::move(query)));
+    const auto answer = co_await apiRequest<CustomerAddressEntity>(
+        Method::GET, QStringLiteral("base/customer/address"), std::move(query));
+    if (!answer.ok)
+        co_return std::nullopt;
+    co_return dataList(answer);
 }
 
 QCoro::Task<std::optional<qint64>> CustAddressModel::postAddress(CustomerAddressData address)

@@ -17,8 +17,9 @@ class CustAddressModel
 public:
     CustAddressModel() = delete;
 
-    // Nothing is sent for none.
-    static QCoro::Task<QList<CustomerAddressData>> loadAddressList(std::optional<qint64> tpId);
+    // Nothing is sent for no partner (no addresses). None when the request failed, so that a
+    // customer's addresses are never taken as none.
+    static QCoro::Task<std::optional<QList<CustomerAddressData>>> loadAddressList(std::optional<qint64> tpId);
     // The new address's id ("address_id"), or none.
     static QCoro::Task<std::optional<qint64>> postAddress(CustomerAddressData address);
     static QCoro::Task<bool> delAddress(qint64 addressId);

@@ -18,16 +18,6 @@ namespace {
 
 constexpr double kMaxIniDebt = 9999999999.0;
 
-// After an accepted save, whose record names the new picture already: replaced objects go, then
-// the new one is stored.
-QCoro::Task<void> storePicture(QStringList deleteList, UploadMap uploadMap)
-{
-    if (!deleteList.isEmpty())
-        TencentCos::instance().remove(deleteList); // not awaited
-    if (!uploadMap.isEmpty())
-        co_await TencentCos::instance().uploadList(std::move(uploadMap));
-}
-
 } // namespace
 
 CustInfoModel::CustInfoModel(QObject *parent) : QObject(parent), priceLevel(Firm::defaultPriceLevel)
@@ -80,22 +70,75 @@ QCoro::Task<void> CustInfoModel::copyCustomerInfo(std::optional<CustomerData> cu
     if (!id)
         co_return;
     const Alive alive = m_life.watch();
+    m_partsLoading = true;
+    m_labelsRead = false;
+    m_addressesRead = false;
     auto total = co_await TpModel::loadAccountTotal(*id);
     if (!alive)
         co_return;
     accountTotal = std::move(total);
-    auto labels = co_await CustLabelModel::loadCustLabel(*id);
+    std::optional<QList<CustomerLabelData>> labels = co_await CustLabelModel::loadCustLabel(*id);
     if (!alive)
         co_return;
-    labelList = std::move(labels);
-    auto addresses = co_await CustAddressModel::loadAddressList(*id);
+    if (labels) {
+        labelList = std::move(*labels);
+        m_labelsRead = true;
+    }
+    std::optional<QList<CustomerAddressData>> addresses = co_await CustAddressModel::loadAddressList(*id);
     if (!alive)
         co_return;
-    addrList = std::move(addresses);
+    if (addresses) {
+        addrList = std::move(*addresses);
+        m_addressesRead = true;
+    }
     const qint64 earned = co_await TpModel::getPoints(*id);
     if (!alive)
         co_return;
     points = earned;
+    m_partsLoading = false;
+}
+
+QCoro::Task<bool> CustInfoModel::reloadFailedParts(qint64 id)
+{
+    if (m_partsLoading)
+        co_return false;
+    const Alive alive = m_life.watch();
+    m_partsLoading = true;
+    if (!m_labelsRead) {
+        std::optional<QList<CustomerLabelData>> labels = co_await CustLabelModel::loadCustLabel(id);
+        if (!alive)
+            co_return false;
+        if (labels && !m_labelsRead) {
+            labelList = std::move(*labels);
+            m_labelsRead = true;
+        }
+    }
+    if (!m_addressesRead) {
+        std::optional<QList<CustomerAddressData>> addresses = co_await CustAddressModel::loadAddressList(id);
+        if (!alive)
+            co_return false;
+        if (addresses)
+            setStoredAddresses(std::move(*addresses));
+    }
+    m_partsLoading = false;
+    co_return !partsFailed();
+}
+
+void CustInfoModel::setLabels(QList<CustomerLabelData> labels)
+{
+    labelList = std::move(labels);
+    m_labelsRead = true;
+}
+
+void CustInfoModel::setStoredAddresses(QList<CustomerAddressData> addresses)
+{
+    // An address added here and not stored yet goes with the next save.
+    for (const CustomerAddressData &added : std::as_const(addrList)) {
+        if (!added.id)
+            addresses.append(added);
+    }
+    addrList = std::move(addresses);
+    m_addressesRead = true;
 }
 
 QCoro::Task<std::optional<QString>> CustInfoModel::checkDuplicate(std::optional<qint64> id)
@@ -119,6 +162,21 @@ QCoro::Task<std::optional<CustomerData>> CustInfoModel::saveCustomerInfo(std::op
         co_return std::nullopt;
     }
     const Alive alive = m_life.watch();
+    // Sent now, the labels and addresses not yet read (or not readable) would replace the stored
+    // ones with nothing.
+    if (m_partsLoading) {
+        uiToast(tt(QStringLiteral("客户资料正在加载，请稍后再保存")));
+        co_return std::nullopt;
+    }
+    if (partsFailed()) {
+        const bool again = co_await uiConfirm(
+            tt(QStringLiteral("客户的属性或收货地址没有加载成功，需重新加载后才能保存，现在重新加载吗？")));
+        if (!alive)
+            co_return std::nullopt;
+        if (again && id && co_await reloadFailedParts(*id))
+            uiToast(tt(QStringLiteral("客户资料已重新加载，请核对后再保存")));
+        co_return std::nullopt;
+    }
     if (!telText.trimmed().isEmpty()) {
         const std::optional<QString> holder = co_await checkDuplicate(id);
         if (!alive)
@@ -175,23 +233,22 @@ QCoro::Task<std::optional<CustomerData>> CustInfoModel::saveCustomerInfo(std::op
     body["settle_days"] = strToInt(settleDaysText);
     body["email"] = emailText.toStdString();
 
-    const auto answer =
-        co_await apiRequest<CustomerEntity>(Method::POST, QStringLiteral("base/customer/list"), Json::object(),
-                                            std::move(body), {.failure = FailureShown::ByCaller});
-    const bool saved = answer.ok;
-    if (!saved && alive)
-        uiTips(answer.msg.value_or(QString())); // not awaited
+    // The picture is stored before the record names it; the replaced one goes after both.
     std::optional<CustomerData> result;
-    if (const QList<CustomerData> rows = dataList(answer); !rows.isEmpty())
-        result = rows.first();
-    if (!alive) {
-        // The editor went while the record was written. An accepted record names the new picture
-        // already, so the picture is still stored; nothing of the editor is touched.
-        if (saved)
-            co_await storePicture(std::move(deleteList), std::move(uploadMap));
-        co_return std::nullopt;
-    }
-    if (!saved)
+    auto write = [&body, &result, alive]() -> QCoro::Task<bool> {
+        const auto answer =
+            co_await apiRequest<CustomerEntity>(Method::POST, QStringLiteral("base/customer/list"), Json::object(),
+                                                std::move(body), {.failure = FailureShown::ByCaller});
+        if (!answer.ok && alive)
+            uiTips(answer.msg.value_or(QString())); // not awaited
+        if (const QList<CustomerData> rows = dataList(answer); !rows.isEmpty())
+            result = rows.first();
+        co_return answer.ok;
+    };
+    const ImageUtils::PictureSave stored =
+        co_await ImageUtils::saveWithPictures(write, std::move(deleteList), std::move(uploadMap));
+    // The editor may have gone meanwhile: nothing of it is touched then.
+    if (!alive || !stored.saved())
         co_return std::nullopt;
     image = picture;
     if (result) {
@@ -200,6 +257,5 @@ QCoro::Task<std::optional<CustomerData>> CustInfoModel::saveCustomerInfo(std::op
         result->ownerName = ownerName;
         result->labels = labelNames.join(QLatin1Char(','));
     }
-    co_await storePicture(std::move(deleteList), std::move(uploadMap));
     co_return result;
 }

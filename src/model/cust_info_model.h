@@ -52,6 +52,19 @@ public:
     // stopped it or the server refused it (the message shown).
     QCoro::Task<std::optional<CustomerData>> saveCustomerInfo(std::optional<qint64> id);
 
+    // The labels and the addresses of a stored customer are read apart from its record and sent
+    // back whole with it: a save must neither go out before they are in nor send them empty after
+    // their reading failed.
+    bool partsLoading() const { return m_partsLoading; }
+    bool partsFailed() const { return !m_labelsRead || !m_addressesRead; }
+    // Reads the parts that failed again (id: the stored customer). Addresses added here since stay
+    // after the stored ones; labels picked since stay as picked. True when every part is in.
+    QCoro::Task<bool> reloadFailedParts(qint64 id);
+    // The user's choice of labels: what the customer gets, whatever was read before.
+    void setLabels(QList<CustomerLabelData> labels);
+    // The addresses as the server has them now, followed by those added here and not stored yet.
+    void setStoredAddresses(QList<CustomerAddressData> addresses);
+
 Q_SIGNALS:
     void changed();
 
@@ -61,5 +74,8 @@ private:
 
     // The level the record carried when it named none of the firm's levels: saved unchanged.
     std::optional<qint64> m_unlistedLevelId;
+    bool m_partsLoading = false;
+    bool m_labelsRead = true;
+    bool m_addressesRead = true;
     LifeGuard m_life;
 };

@@ -10,11 +10,14 @@ QCoro::Task<QList<LabelGroupData>> CustLabelModel::loadLabelGroupList()
     co_return dataList(co_await apiRequest<LabelGroupEntity>(Method::GET, QStringLiteral("base/customer/label_group")));
 }
 
-QCoro::Task<QList<CustomerLabelData>> CustLabelModel::loadCustLabel(qint64 tpId)
+QCoro::Task<std::optional<QList<CustomerLabelData>>> CustLabelModel::loadCustLabel(qint64 tpId)
 {
     Json query{{"tp_id", tpId}};
-    co_return dataList(
-        co_await apiRequest<CustomerLabelEntity>(Method::GET, QStringLiteral("base/customer/label"), std::move(query)));
+    const auto answer =
+        co_await apiRequest<CustomerLabelEntity>(Method::GET, QStringLiteral("base/customer/label"), std::move(query));
+    if (!answer.ok)
+        co_return std::nullopt;
+    co_return dataList(answer);
 }
 
 QCoro::Task<std::optional<IdEntity>> CustLabelModel::postLabel(QString name, QString typeName, std::optional<qint64> id)

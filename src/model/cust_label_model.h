@@ -20,8 +20,9 @@ public:
     CustLabelModel() = delete;
 
     static QCoro::Task<QList<LabelGroupData>> loadLabelGroupList();
-    // The labels of one partner, in the answer's order.
-    static QCoro::Task<QList<CustomerLabelData>> loadCustLabel(qint64 tpId);
+    // The labels of one partner, in the answer's order; none when the request failed, so that a
+    // partner's labels are never taken as none.
+    static QCoro::Task<std::optional<QList<CustomerLabelData>>> loadCustLabel(qint64 tpId);
     // Adds a label (no id) or renames one; the answer, whose data holds the label's id. A name or
     // type name of 50 characters gets the length tips; a longer one gets them and is not sent.
     static QCoro::Task<std::optional<IdEntity>> postLabel(QString name, QString typeName,

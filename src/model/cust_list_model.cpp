@@ -182,8 +182,8 @@ CustListModel::CustListModel(QObject *parent) : QObject(parent), sortList(custom
     readListSort(QStringLiteral("custListQuery"), sortList.size(), sortIndex, sortAsc);
 }
 
-QCoro::Task<QList<CustomerData>> CustListModel::loadCustomerList(qint64 page, qint64 pageSize, QString searchStr,
-                                                                 CustListArgs args)
+QCoro::Task<std::optional<QList<CustomerData>>> CustListModel::loadCustomerList(qint64 page, qint64 pageSize,
+                                                                                QString searchStr, CustListArgs args)
 {
     Json q = Json::object();
     q["page"] = page;
@@ -216,6 +216,9 @@ QCoro::Task<QList<CustomerData>> CustListModel::loadCustomerList(qint64 page, qi
         q["status"] = *args.status;
     query = q;
 
-    co_return dataList(
-        co_await apiRequest<CustomerEntity>(Method::GET, QStringLiteral("base/customer/list"), std::move(q)));
+    const auto answer =
+        co_await apiRequest<CustomerEntity>(Method::GET, QStringLiteral("base/customer/list"), std::move(q));
+    if (!answer.ok)
+        co_return std::nullopt;
+    co_return dataList(answer);
 }

@@ -70,9 +70,10 @@ public:
     QList<TpSortOption> sortList;
     int sortIndex = 0;
 
-    // GET "base/customer/list"; empty when the answer carries none or the request failed.
-    QCoro::Task<QList<CustomerData>> loadCustomerList(qint64 page, qint64 pageSize, QString searchStr,
-                                                      CustListArgs args = {});
+    // GET "base/customer/list"; empty when the answer carries none, none when the request failed
+    // (the client's toast said why).
+    QCoro::Task<std::optional<QList<CustomerData>>> loadCustomerList(qint64 page, qint64 pageSize, QString searchStr,
+                                                                     CustListArgs args = {});
 
 Q_SIGNALS:
     void changed();

@@ -36,11 +36,22 @@ QString cell(const QStringList &row, int column)
     return row.value(column);
 }
 
-// A quantity or price cell: no number, or one out of range, reads 0, so a row never fails on it.
-double number(const QString &text)
+// A unit-rate cell: no number, or one out of range, reads 0.
+double rateNumber(const QString &text)
 {
     const double value = strToDouble(text.trimmed());
     return std::isfinite(value) ? value : 0;
+}
+
+// A quantity or price cell: an empty one reads 0, as before. A text the firm's number style cannot
+// read ("abc", "12 pcs"), or whose group marks stand inside a group ("1,5"), is none: taken as 0 a
+// stock-take line would count the goods as gone, taken as 15 it would count ten times too many.
+std::optional<double> number(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0.0;
+    return tryStrToDouble(t);
 }
 
 QString num(int n)
@@ -294,6 +305,19 @@ QCoro::Task<GoodsSku *> BillImportRun::_addGoodsSku(std::shared_ptr<CartGoods> l
         fail(ttArgs(QStringLiteral("excel第%s行，%s %s规格或单位名称为空，无法导入"), {num(n), code, name}), row);
         co_return nullptr;
     }
+    // Read before anything is asked or added on the server for the row.
+    const std::optional<double> qty = number(cell(row, ColQty));
+    const QString dualQtyText = cell(row, ColDualQty).trimmed();
+    const std::optional<double> dualQty = number(dualQtyText);
+    if (!qty || !dualQty) {
+        fail(ttArgs(QStringLiteral("excel第%s行，%s %s 数量填写不正确!，无法导入"), {num(n), code, name}), row);
+        co_return nullptr;
+    }
+    const std::optional<double> price = number(cell(row, ColPrice));
+    if (!price) {
+        fail(ttArgs(QStringLiteral("excel第%s行，%s %s 价格填写不正确!，无法导入"), {num(n), code, name}), row);
+        co_return nullptr;
+    }
     std::optional<BillGoodsDataSpec> spec = line->findAddSpec(specText);
     const std::optional<BillGoodsDataColor> color = line->findAddColor(colorText);
     const std::optional<BillGoodsDataSize> size = line->findAddSize(sizeText);
@@ -423,12 +447,12 @@ QCoro::Task<GoodsSku *> BillImportRun::_addGoodsSku(std::shared_ptr<CartGoods> l
     const SkuNames names{{0, spec->name}, {2, colorText}, {1, sizeText}};
     GoodsSku *sku = line->findAddSku(key, names);
     if (const QString rate = cell(row, ColRate).trimmed(); !rate.isEmpty())
-        sku->unitRate = number(rate);
+        sku->unitRate = rateNumber(rate);
     sku->stockQty = line->getGoodsSkuStock(key);
-    sku->setQty(number(cell(row, ColQty)));
-    if (const QString dualQty = cell(row, ColDualQty).trimmed(); !dualQty.isEmpty())
-        sku->setDualQty(number(dualQty));
-    sku->price = number(cell(row, ColPrice));
+    sku->setQty(*qty);
+    if (!dualQtyText.isEmpty())
+        sku->setDualQty(*dualQty);
+    sku->price = *price;
     sku->cartPrice = sku->price;
     sku->custom1 = cell(row, ColCustom1);
     sku->custom2 = cell(row, ColCustom2);

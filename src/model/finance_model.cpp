@@ -6,6 +6,8 @@
 #include "util/session.h"
 #include "util/time_utils.h"
 
+#include <QStringList>
+
 namespace {
 
 // Day start of the start and day end of the end, each only when given.
@@ -33,6 +35,20 @@ double exactDifference(double a, double b)
     return d.ok() ? *d : a - b;
 }
 
+// The statement's lines come a page of this many at a time.
+constexpr qsizetype kTotalPageSize = 40;
+
+// The same subjects of the same institutions in the same order.
+bool samePage(const QList<FinanceTotalData> &a, const QList<FinanceTotalData> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i].subjectCode != b[i].subjectCode || a[i].shopId != b[i].shopId)
+            return false;
+    return true;
+}
+
 } // namespace
 
 QCoro::Task<void> FinanceModel::getFinanceTotal(bool noDate, std::optional<QDateTime> end,
@@ -48,7 +64,7 @@ QCoro::Task<void> FinanceModel::getFinanceTotal(bool noDate, std::optional<QDate
     Json query = Json::object();
     query["type"] = m_type.toStdString();
     query["page"] = 1;
-    query["page_size"] = 40;
+    query["page_size"] = kTotalPageSize;
     if (m_shopId != 0)
         query["shop_id"] = m_shopId;
     if (!noDate) {
@@ -58,13 +74,30 @@ QCoro::Task<void> FinanceModel::getFinanceTotal(bool noDate, std::optional<QDate
             query["end_time"] = queryTime(*m_endTime);
     }
     const Alive alive = m_life.watch();
-    const auto answer =
-        co_await apiRequest<FinanceTotalEntity>(Method::GET, QStringLiteral("report/finance/total"), query);
-    if (!alive)
-        co_return;
-    if (!answer.ok)
-        co_return;
-    sortTotals(dataList(answer));
+    // Every page is read before anything is summed: totals of the first page alone would be
+    // plainly wrong for a firm with more subjects. A page shorter than asked is the last.
+    QList<FinanceTotalData> rows;
+    QList<FinanceTotalData> previous;
+    for (qint64 page = 1;; ++page) {
+        query["page"] = page;
+        const auto answer =
+            co_await apiRequest<FinanceTotalEntity>(Method::GET, QStringLiteral("report/finance/total"), query);
+        if (!alive)
+            co_return;
+        // A failed page keeps the figures as they were: a part of the lines would sum wrong.
+        if (!answer.ok)
+            co_return;
+        QList<FinanceTotalData> lines = dataList(answer);
+        // A server that ignores the page answers the same lines again: they are in already.
+        if (page > 1 && samePage(lines, previous))
+            break;
+        const bool last = lines.size() < kTotalPageSize;
+        rows.append(lines);
+        if (last)
+            break;
+        previous = std::move(lines);
+    }
+    sortTotals(std::move(rows));
 }
 
 void FinanceModel::sortTotals(QList<FinanceTotalData> rows)
@@ -73,7 +106,6 @@ void FinanceModel::sortTotals(QList<FinanceTotalData> rows)
     m_expenseList.clear();
     m_assetList.clear();
     m_liabilityList.clear();
-    m_lineCount = rows.size();
     double income = 0;
     double expense = 0;
     double asset = 0;
@@ -190,15 +222,51 @@ QCoro::Task<QList<FinanceBalanceData>> FinanceModel::getFinanceBalance(std::opti
         co_await apiRequest<FinanceBalanceEntity>(Method::GET, QStringLiteral("report/finance/account"), query));
 }
 
-QCoro::Task<QList<SaleTrendData>> FinanceModel::getSaleTrend(QString dateType, qint64 page, qint64 pageSize,
-                                                             std::optional<QDateTime> start,
-                                                             std::optional<QDateTime> end)
+namespace {
+
+Json saleTrendQuery(const QString &dateType, qint64 page, qint64 pageSize, const std::optional<QDateTime> &start,
+                    const std::optional<QDateTime> &end)
 {
     Json query{{"date_type", dateType.toStdString()}, {"page", page}, {"page_size", pageSize}};
     query["begin_date"] = start ? queryTime(*start) : Json();
     query["end_date"] = end ? queryTime(*end) : Json();
-    co_return dataList(
-        co_await apiRequest<SaleTrendEntity>(Method::GET, QStringLiteral("home/block/sale_trend"), query));
+    return query;
+}
+
+} // namespace
+
+QCoro::Task<QList<SaleTrendData>> FinanceModel::getSaleTrend(QString dateType, qint64 page, qint64 pageSize,
+                                                             std::optional<QDateTime> start,
+                                                             std::optional<QDateTime> end)
+{
+    co_return dataList(co_await apiRequest<SaleTrendEntity>(Method::GET, QStringLiteral("home/block/sale_trend"),
+                                                            saleTrendQuery(dateType, page, pageSize, start, end)));
+}
+
+QCoro::Task<std::optional<QList<SaleTrendData>>>
+FinanceModel::getSaleTrendPeriod(QString dateType, qint64 pageSize, std::optional<QDateTime> start,
+                                 std::optional<QDateTime> end)
+{
+    QList<SaleTrendData> lines;
+    QStringList previous;
+    for (qint64 page = 1;; ++page) {
+        const auto answer =
+            co_await apiRequest<SaleTrendEntity>(Method::GET, QStringLiteral("home/block/sale_trend"),
+                                                 saleTrendQuery(dateType, page, pageSize, start, end));
+        if (!answer.ok)
+            co_return std::nullopt;
+        const QList<SaleTrendData> got = dataList(answer);
+        QStringList dates;
+        for (const SaleTrendData &line : got)
+            dates << line.date.value_or(QString());
+        // A server that ignores the page answers the same lines again: they are in already.
+        if (page > 1 && dates == previous)
+            co_return lines;
+        lines.append(got);
+        if (got.size() < pageSize || pageSize <= 0)
+            co_return lines;
+        previous = std::move(dates);
+    }
 }
 
 QCoro::Task<QList<SaleTrendDetailData>> FinanceModel::getSaleTrendDetail(int page, int pageSize, QDateTime start,

@@ -41,16 +41,13 @@ public:
     const QList<FinanceTotalData> &expenseList() const { return m_expenseList; }
     const QList<FinanceTotalData> &assetList() const { return m_assetList; }
     const QList<FinanceTotalData> &liabilityList() const { return m_liabilityList; }
-    // How many lines the last sorted answer held, the dropped codes included: a full page means
-    // the server may have held back more.
-    qsizetype lineCount() const { return m_lineCount; }
     qint64 shopId() const { return m_shopId; }
     const std::optional<QDateTime> &startTime() const { return m_startTime; }
     const std::optional<QDateTime> &endTime() const { return m_endTime; }
 
-    // Asks for the subject totals of the period and sorts them in; given values replace the
-    // stored ones first. noDate leaves the dates out of the request. Listeners hear changed()
-    // after a successful answer; a failure keeps everything as it was.
+    // Asks for the subject totals of the period, every page of them, and sorts them in; given
+    // values replace the stored ones first. noDate leaves the dates out of the request. Listeners
+    // hear changed() once every page has come; a failed page keeps everything as it was.
     QCoro::Task<void> getFinanceTotal(bool noDate = false, std::optional<QDateTime> end = std::nullopt,
                                       std::optional<qint64> shopId = std::nullopt,
                                       std::optional<QDateTime> start = std::nullopt);
@@ -102,6 +99,11 @@ public:
     static QCoro::Task<QList<SaleTrendData>> getSaleTrend(QString dateType, qint64 page, qint64 pageSize,
                                                           std::optional<QDateTime> start = std::nullopt,
                                                           std::optional<QDateTime> end = std::nullopt);
+    // Every line of the period, newest first as the server lists them, read a page of pageSize
+    // at a time until a shorter page; none when a page failed (the client has shown why).
+    static QCoro::Task<std::optional<QList<SaleTrendData>>> getSaleTrendPeriod(QString dateType, qint64 pageSize,
+                                                                               std::optional<QDateTime> start,
+                                                                               std::optional<QDateTime> end);
     // The bills behind one day or month of the trend (type "day" or "month"), a page at a time.
     static QCoro::Task<QList<SaleTrendDetailData>> getSaleTrendDetail(int page, int pageSize, QDateTime start,
                                                                       QDateTime end, QString type);
@@ -121,7 +123,6 @@ private:
     QList<FinanceTotalData> m_assetList;
     double m_liabilityTotal = 0;
     QList<FinanceTotalData> m_liabilityList;
-    qsizetype m_lineCount = 0;
     qint64 m_shopId = 0;
     std::optional<QDateTime> m_startTime;
     std::optional<QDateTime> m_endTime;

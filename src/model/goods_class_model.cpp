@@ -55,10 +55,11 @@ QCoro::Task<std::optional<GoodsClassData>> GoodsClassModel::addClass(qint64 parI
     co_return rows.first();
 }
 
-QCoro::Task<void> GoodsClassModel::editClass(qint64 id, QString name)
+QCoro::Task<bool> GoodsClassModel::editClass(qint64 id, QString name)
 {
     Json payload = Json{{"id", id}, {"name", jsonOf(name)}};
-    co_await apiRequest<Json>(Method::PUT, kPath, Json::object(), std::move(payload));
+    const auto answer = co_await apiRequest<Json>(Method::PUT, kPath, Json::object(), std::move(payload));
+    co_return answer.ok;
 }
 
 QCoro::Task<QString> GoodsClassModel::delClass(qint64 id)

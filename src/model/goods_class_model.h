@@ -21,7 +21,8 @@ public:
     // currId: the class beside which a sibling is added; none adds a child of parId.
     static QCoro::Task<std::optional<GoodsClassData>> addClass(qint64 parId, QString name,
                                                                std::optional<qint64> currId = std::nullopt);
-    static QCoro::Task<void> editClass(qint64 id, QString name);
+    // True when the server took the new name; a refusal has been shown by the request.
+    static QCoro::Task<bool> editClass(qint64 id, QString name);
     // An empty text when deleted, else the refusal's message.
     static QCoro::Task<QString> delClass(qint64 id);
     static QCoro::Task<void> topClass(qint64 id, qint64 parId);

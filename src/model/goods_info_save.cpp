@@ -54,20 +54,15 @@ QString idKey(const std::optional<qint64> &id)
     return id ? QString::number(*id) : QString();
 }
 
-// What follows an accepted goods record: the firm's batch and serial-number switches it turned
-// on, then the store's objects (replaced ones go, the new ones it names are stored).
-QCoro::Task<void> afterGoodsWritten(bool openBatch, bool openSn, QStringList deleteList, UploadMap uploadMap)
+// What follows an accepted goods record: the firm's batch and serial-number switches it turned on.
+void afterGoodsWritten(bool openBatch, bool openSn)
 {
-    if (Firm::config) {
-        if (openBatch)
-            Firm::config->openBatch = true;
-        if (openSn)
-            Firm::config->openSn = true;
-    }
-    if (!deleteList.isEmpty())
-        TencentCos::instance().remove(deleteList); // not awaited
-    if (!uploadMap.isEmpty())
-        co_await TencentCos::instance().uploadList(std::move(uploadMap));
+    if (!Firm::config)
+        return;
+    if (openBatch)
+        Firm::config->openBatch = true;
+    if (openSn)
+        Firm::config->openSn = true;
 }
 
 } // namespace
@@ -240,9 +235,10 @@ QCoro::Task<std::optional<GoodsListData>> GoodsInfoModel::saveGoodsInfo(std::opt
         co_return std::nullopt;
     }
 
-    // Object names are settled before the record is written; the transfers wait for its answer.
-    // Settling them rewrites the pictures' names, so a refused save puts the pictures back as they
-    // were: the next save then names and deletes the same files again.
+    // Object names are settled before the record is written; the new objects are stored before it,
+    // the replaced ones deleted after it. Settling them rewrites the pictures' names, so a save
+    // that did not go through puts the pictures back as they were: the next save then names and
+    // deletes the same files again.
     const ImgData mainBefore = mainImg;
     const VideoData videoBefore = videoData;
     const QList<ImgData> extraBefore = extraImgList;
@@ -330,25 +326,31 @@ QCoro::Task<std::optional<GoodsListData>> GoodsInfoModel::saveGoodsInfo(std::opt
 
     const bool openBatch = batchState;
     const bool openSn = snState;
-    auto a = co_await apiRequest<Json>(id ? Method::PUT : Method::POST, QStringLiteral("base/goods/info"),
-                                       Json::object(), std::move(body), {.failure = FailureShown::ByCaller});
-    if (!alive) {
-        // The editor went while the record was written. An accepted record still turns on what
-        // it uses and names its new objects already, so those follow it; nothing of the editor
-        // is touched.
-        if (a.ok)
-            co_await afterGoodsWritten(openBatch, openSn, std::move(deleteList), std::move(uploadMap));
+    std::optional<ApiAnswer<Json>> written;
+    auto write = [&]() -> QCoro::Task<bool> {
+        written = co_await apiRequest<Json>(id ? Method::PUT : Method::POST, QStringLiteral("base/goods/info"),
+                                            Json::object(), std::move(body), {.failure = FailureShown::ByCaller});
+        // An accepted record turns on what it uses, also when the editor went meanwhile.
+        if (written->ok)
+            afterGoodsWritten(openBatch, openSn);
+        else if (alive)
+            uiTips(written->msg.value_or(QString())); // not awaited
+        co_return written->ok;
+    };
+    const ImageUtils::PictureSave stored =
+        co_await ImageUtils::saveWithPictures(write, std::move(deleteList), std::move(uploadMap));
+    // The editor went meanwhile: nothing of it is touched.
+    if (!alive)
         co_return std::nullopt;
-    }
-    if (!a.ok) {
+    if (!stored.saved()) {
         mainImg = mainBefore;
         videoData = videoBefore;
         extraImgList = extraBefore;
         detailImgList = detailBefore;
         skuImageList = skuBefore;
-        uiTips(a.msg.value_or(QString())); // not awaited
         co_return std::nullopt;
     }
+    const ApiAnswer<Json> &a = *written;
 
     uiDismissToasts();
     GoodsListData saved;
@@ -364,7 +366,6 @@ QCoro::Task<std::optional<GoodsListData>> GoodsInfoModel::saveGoodsInfo(std::opt
         entry.imgData.reset();
     removedPhotoKeys.clear();
     m_storedSkuImages = sentSkuImages;
-    co_await afterGoodsWritten(openBatch, openSn, std::move(deleteList), std::move(uploadMap));
     co_return saved;
 }
 
@@ -409,7 +410,7 @@ QCoro::Task<std::optional<BillGoodsData>> GoodsInfoModel::postBarCodeGoods(QStri
                                                                            QString name, ImgData image, double price,
                                                                            qint64 priceLevelId, QString unitName)
 {
-    // The picture gets its object name now and is stored only once the goods exists.
+    // The picture gets its object name now; it is stored before the goods that names it.
     QString photo = image.path.value_or(QString());
     QStringList deleteList;
     UploadMap uploadMap;
@@ -429,12 +430,13 @@ QCoro::Task<std::optional<BillGoodsData>> GoodsInfoModel::postBarCodeGoods(QStri
         co_return std::nullopt;
     }
 
-    const std::optional<qint64> id =
-        co_await saveSimpleGoods(barcode, barcode, description, name, photo, price, priceLevelId, *unit);
-    if (!id)
+    std::optional<qint64> id;
+    auto write = [&]() -> QCoro::Task<bool> {
+        id = co_await saveSimpleGoods(barcode, barcode, description, name, photo, price, priceLevelId, *unit);
+        co_return id.has_value();
+    };
+    if (!(co_await ImageUtils::saveWithPictures(write, std::move(deleteList), std::move(uploadMap))).saved())
         co_return std::nullopt;
-    if (!uploadMap.isEmpty())
-        TencentCos::instance().uploadList(std::move(uploadMap)); // runs on without being awaited
 
     BillGoodsData goods;
     goods.id = *id;

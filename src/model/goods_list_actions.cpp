@@ -38,7 +38,7 @@ QCoro::Task<int> GoodsListModel::deleteGoods(QList<qint64> ids)
         uiToast(tt(QStringLiteral("你没有权限删除商品")));
         co_return NotDeleted;
     }
-    uiShowLoading();
+    uiShowLoading(tt(QStringLiteral("正在删除商品，请稍后")));
     bool force = false;
     bool replaced = false; // a toast or dialog took the waiting box's place
     int outcome = NotDeleted;

@@ -84,7 +84,9 @@ QCoro::Task<std::optional<OwnerData>> OwnerModel::saveOwnerInfo(QString name, Ow
     body["id"] = jsonOf(args.id);
     body["name"] = jsonOf(name);
     body["tel"] = jsonOf(args.tel);
-    body["shop_id"] = jsonOf(Firm::defaultOwner ? Firm::defaultOwner->shopId : std::nullopt);
+    // Changing a phone number must not move a stored salesman to another institution.
+    const std::optional<qint64> defaultShop = Firm::defaultOwner ? Firm::defaultOwner->shopId : std::nullopt;
+    body["shop_id"] = jsonOf(args.id && args.shopId ? args.shopId : defaultShop);
     body["status"] = args.status ? 1 : 0;
     const auto answer = co_await apiRequest<OwnerEntity>(Method::POST, QStringLiteral("base/owner/list"),
                                                          Json::object(), std::move(body));

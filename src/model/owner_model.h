@@ -48,9 +48,11 @@ public:
         std::optional<qint64> id;
         bool status = true;
         QString tel;
+        // The institution the salesman belongs to, as loaded; none for a new one.
+        std::optional<qint64> shopId;
     };
-    // A quick employee without login, in the default employee's institution; none when the name
-    // is empty, refused or failed.
+    // A quick employee without login: a stored one stays in its own institution, a new one joins
+    // the default employee's; none when the name is empty, refused or failed.
     static QCoro::Task<std::optional<OwnerData>> saveOwnerInfo(QString name, OwnerArgs args);
 
     // An employee with login and rights, as the staff editor passes it (lists as ids joined by ",").

@@ -11,7 +11,6 @@
 #include "util/translate.h"
 #include "util/ui_seam.h"
 
-#include <QUuid>
 
 namespace {
 
@@ -26,11 +25,6 @@ constexpr qint64 kSizeFieldId = 43;
 QString objectKey(const QString &fileName)
 {
     return QStringLiteral("template/%1/%2").arg(session().firmId.value_or(0)).arg(fileName);
-}
-
-QString newFileName()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".png");
 }
 
 // The body of a save or an update, keys in the order the server reads them.
@@ -215,8 +209,10 @@ QCoro::Task<std::optional<qint64>> PrintModel::saveTemplate(QString name, QList<
             const QString style = cell->field.style.value_or(QString());
             if (style != kFloating && style != kWholeRow)
                 continue;
+            // Only a picture picked in this editing session carries its upload name; any other
+            // path (one a stored template holds) is no file of this user's to read and send.
             if (cell->fileKey.isEmpty())
-                cell->fileKey = newFileName();
+                continue;
             const CellImage img{objectKey(cell->fileKey), cell->field.exValue, cell->field.style, cell->field.value};
             const qsizetype i = printRow.row.field.indexOf(cell->field);
             const bool selected = printRow.row.selectField == cell->field;
@@ -235,17 +231,16 @@ QCoro::Task<std::optional<qint64>> PrintModel::saveTemplate(QString name, QList<
             cellImages.append(img);
         }
 
-        // A new image was chosen for the row: a file other than the stored one, or bytes under a
-        // new name (bytes alone may be the stored image, fetched to be shown).
+        // A new image was made for the row in this editing session: it carries its upload name
+        // (bytes alone may be the stored image, fetched to be shown). A path that came with the
+        // stored template is left as it is.
         const QString path = printRow.row.rowImage.value_or(QString());
-        const bool newImage =
-            (!path.isEmpty() && path != printRow.rowImage) || (printRow.imageBytes && !printRow.imageFile.isEmpty());
+        const bool newImage = !printRow.imageFile.isEmpty() && ((!path.isEmpty() && path != printRow.rowImage) ||
+                                                               printRow.imageBytes);
         if (!printRow.changed || !newImage)
             continue;
         if (!printRow.rowImage.isEmpty())
             deletes << printRow.rowImage;
-        if (printRow.imageFile.isEmpty())
-            printRow.imageFile = newFileName();
         const RowImage img{objectKey(printRow.imageFile), printRow.row.rowImage};
         ImgData upload;
         upload.path = path;
@@ -273,8 +268,16 @@ QCoro::Task<std::optional<qint64>> PrintModel::saveTemplate(QString name, QList<
     options.failure = FailureShown::ByCaller;
     const std::optional<qint64> sentId = t.id;
     const QString sentBillTypes = t.billTypeId;
-    const auto answer = co_await apiRequest<Json>(sentId ? Method::PUT : Method::POST, kListPath, Json::object(),
-                                                  templateBody(t, rowsJson), options);
+    // The images are stored before the template names them; the replaced ones go after it. A
+    // failed upload sends nothing and counts as a refusal, so the editor stays with its changes.
+    UploadMap uploadMap = ImageUtils::uploadsOf(uploads);
+    const QStringList fresh = uploadMap.names();
+    const bool stored = co_await ImageUtils::storePictures(std::move(uploadMap));
+    ApiAnswer<Json> answer;
+    answer.code = -1;
+    if (stored)
+        answer = co_await apiRequest<Json>(sentId ? Method::PUT : Method::POST, kListPath, Json::object(),
+                                           templateBody(t, rowsJson), options);
     // Another template may have been opened meanwhile; only the one sent takes the answer.
     PrtTemplateData &current = printTemplate();
     const bool same = current.id == sentId && current.name == name && current.billTypeId == sentBillTypes;
@@ -300,6 +303,9 @@ QCoro::Task<std::optional<qint64>> PrintModel::saveTemplate(QString name, QList<
                 if (printRow.row.rowImage == img.key)
                     printRow.row.rowImage = img.rowImage;
         }
+        // A refused template names none of the fresh images; one taken with another code may.
+        if (stored && !answer.ok)
+            co_await ImageUtils::settlePictures(false, QStringList(), fresh);
         co_return answer.code;
     }
 
@@ -315,10 +321,7 @@ QCoro::Task<std::optional<qint64>> PrintModel::saveTemplate(QString name, QList<
             printRow.changed = false;
         }
     }
-    if (!deletes.isEmpty())
-        TencentCos::instance().remove(deletes); // not awaited: runs beside the upload
-    if (!uploads.isEmpty())
-        co_await ImageUtils::upLoadFileList(uploads);
+    co_await ImageUtils::settlePictures(true, deletes, fresh);
     co_return answer.code;
 }
 

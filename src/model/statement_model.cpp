@@ -197,7 +197,9 @@ QCoro::Task<void> StatementModel::loadList(bool refresh, LoadOptions options)
         if (bills.size() < pageSize)
             noMore = true;
     }
-    uiDismissToasts();
+    // The export's own list opened no waiting box and closes none of the screen's.
+    if (!m_sheetCopy || showsLoading)
+        uiDismissToasts();
     loading = false;
 }
 
@@ -369,13 +371,36 @@ QList<ExcelRow> StatementModel::excelRows()
 
 QCoro::Task<void> StatementModel::exportExcel()
 {
-    pageSize = 9999;
-    // While a paged load runs this returns at once, and the bills already loaded are written.
+    // The sheet loads its own full list on a copy of the statement's choices, so that the screen's
+    // paging, bills and period stay as they are, and a load of the screen running meanwhile
+    // neither stops it nor leaves it with the bills loaded so far.
+    StatementModel sheet(tpId, name);
+    sheet.email = email;
+    sheet.sortAsc = sortAsc;
+    sheet.containDetail = containDetail;
+    sheet.hasSpec = hasSpec;
+    sheet.simpleMode = simpleMode;
+    sheet.startDate = startDate;
+    sheet.endDate = endDate;
+    sheet.moneyTitle = moneyTitle;
+    sheet.totalTitle = totalTitle;
+    sheet.q = q;
+    sheet.sortKey = sortKey;
+    sheet.group = group;
+    sheet.sortIndex = sortIndex;
+    sheet.pageSize = kExportPageSize;
+    sheet.m_sheetCopy = true;
     const Alive alive = m_life.watch();
-    co_await loadList(true);
-    if (!alive)
-        co_return;
-    QList<ExcelRow> rows = excelRows();
+    while (!sheet.noMore) {
+        const int before = sheet.page;
+        co_await sheet.loadList(sheet.page == 1);
+        if (!alive)
+            co_return;
+        // A page that did not come (the client has told why) writes no sheet of a part.
+        if (sheet.page == before)
+            co_return;
+    }
+    QList<ExcelRow> rows = sheet.excelRows();
     const QString fileName = name + QStringLiteral(" ") + tt(QStringLiteral("对账单")) + QStringLiteral(" ") +
                              QUuid::createUuid().toString(QUuid::WithoutBraces);
     co_await ExcelModel::exportExcelFile(fileName, std::move(rows));

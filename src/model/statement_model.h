@@ -77,10 +77,14 @@ public:
     QCoro::Task<QList<StatementDetailDataBillList>> loadDesktopList(std::optional<bool> asc,
                                                                     std::optional<QString> sortField, int page,
                                                                     int pageSize, QString searchText);
-    // Reloads every bill (one page of 9999) and writes the statement spreadsheet.
+    // Loads every bill of the statement on its own (pages of 9999 until a shorter one) and writes
+    // the spreadsheet of them; this statement's bills, paging and period stay as they are. A page
+    // that fails writes nothing.
     QCoro::Task<void> exportExcel();
     // The spreadsheet rows of the loaded bills; the range becomes the bills' earliest to latest date.
     QList<ExcelRow> excelRows();
+
+    static constexpr int kExportPageSize = 9999;
     // The mini-program card of this statement.
     StatementShareCard shareCard() const;
     // Hands the card to WeChat; where WeChat cannot take it the user is told so.
@@ -91,5 +95,7 @@ private:
     void addPagingFlags();
     void addRangeAndPartner();
 
+    // The spreadsheet's own copy of a statement, which leaves the screen's toasts alone.
+    bool m_sheetCopy = false;
     LifeGuard m_life;
 };

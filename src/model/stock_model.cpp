@@ -223,13 +223,24 @@ QCoro::Task<bool> StockModel::forceAdjustCostPrice(CostTarget t)
     options.iniValue = current;
     options.keyboard = UiInputOptions::Keyboard::Decimal;
     options.maxLength = 7;
+    // The price rewrites every past cost and profit of the SKU: an entry that is no price, or is
+    // below 0, is refused and stays in the input for correcting.
+    const QString refusal = tt(QStringLiteral("请输入不小于0的成本单价"));
+    options.check = [refusal](const QString &text) {
+        const std::optional<double> price = tryStrToDouble(text);
+        return price && *price >= 0 ? QString() : refusal;
+    };
     const std::optional<QString> entered = co_await uiInput(prompt, options);
     if (!entered)
         co_return false;
+    const std::optional<double> price = tryStrToDouble(*entered);
+    if (!price || *price < 0) {
+        uiToast(refusal); // an input without the check let it through
+        co_return false;
+    }
     if (*entered == current && !co_await uiConfirm(tt(QStringLiteral("价格没有变化，确认继续吗？"))))
         co_return false;
-    const bool done =
-        co_await adjustCostPrice(t.colorId, strToDouble(*entered), t.goodsId, t.sizeId, t.specId, t.whseId);
+    const bool done = co_await adjustCostPrice(t.colorId, *price, t.goodsId, t.sizeId, t.specId, t.whseId);
     if (done)
         uiToast(tt(QStringLiteral("货品成本调整成功！")));
     co_return done;

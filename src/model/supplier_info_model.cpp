@@ -43,7 +43,7 @@ QCoro::Task<void> SupplierInfoModel::loadSupplierInfo(std::optional<SupplierData
     auto labels = co_await CustLabelModel::loadCustLabel(id);
     if (!alive)
         co_return;
-    labelList = std::move(labels);
+    labelList = std::move(labels).value_or(QList<CustomerLabelData>{});
 }
 
 QCoro::Task<std::optional<SupplierData>> SupplierInfoModel::saveSupplierInfo(std::optional<qint64> id)

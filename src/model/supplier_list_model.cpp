@@ -24,7 +24,7 @@ SupplierListModel::SupplierListModel(QObject *parent) : QObject(parent), sortLis
     readListSort(QStringLiteral("splListQuery"), sortList.size(), sortIndex, sortAsc);
 }
 
-QCoro::Task<QList<SupplierData>> SupplierListModel::loadList(qint64 page, SupplierListArgs args)
+QCoro::Task<std::optional<QList<SupplierData>>> SupplierListModel::loadList(qint64 page, SupplierListArgs args)
 {
     if (args.pageSize)
         pageSize = *args.pageSize;
@@ -40,6 +40,9 @@ QCoro::Task<QList<SupplierData>> SupplierListModel::loadList(qint64 page, Suppli
         q["label_id"] = *args.labelId;
     query = q;
 
-    co_return dataList(
-        co_await apiRequest<SupplierEntity>(Method::GET, QStringLiteral("base/supplier/list"), std::move(q)));
+    const auto answer =
+        co_await apiRequest<SupplierEntity>(Method::GET, QStringLiteral("base/supplier/list"), std::move(q));
+    if (!answer.ok)
+        co_return std::nullopt;
+    co_return dataList(answer);
 }

@@ -36,8 +36,8 @@ public:
     QList<TpSortOption> sortList;
     int sortIndex = 0;
 
-    // GET "base/supplier/list"; empty when the request failed.
-    QCoro::Task<QList<SupplierData>> loadList(qint64 page, SupplierListArgs args = {});
+    // GET "base/supplier/list"; none when the request failed (the client's toast said why).
+    QCoro::Task<std::optional<QList<SupplierData>>> loadList(qint64 page, SupplierListArgs args = {});
 
 Q_SIGNALS:
     void changed();

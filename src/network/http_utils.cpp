@@ -169,9 +169,22 @@ void HttpUtils::logFailure(const QString &path, const HttpFailure &f)
     qWarning().noquote() << "request" << path << "failed:" << f.text;
 }
 
+namespace {
+
+// The server refuses a signature it has already accepted, and two requests alike sent within one
+// millisecond would be signed alike: each request gets a time after the one before.
+qint64 signingTime()
+{
+    static qint64 last = 0;
+    last = std::max(last + 1, QDateTime::currentMSecsSinceEpoch());
+    return last;
+}
+
+} // namespace
+
 QString HttpUtils::getSign(Json &query, const std::optional<Json> &body)
 {
-    query["timestamp"] = QString::number(QDateTime::currentMSecsSinceEpoch()).toStdString();
+    query["timestamp"] = QString::number(signingTime()).toStdString();
     QStringList parts;
     for (auto it = query.begin(); it != query.end(); ++it)
         parts.append(QString::fromStdString(it.key()) + jsonValueText(it.value()));

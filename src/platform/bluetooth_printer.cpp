@@ -12,8 +12,14 @@ BluetoothPrinter *&testBackend()
     return b;
 }
 
-// This system has no Bluetooth printing: the adapter counts as off, so a search stops at once,
-// and a connect fails as a connection that dropped.
+BluetoothPrinter *&installedBackend()
+{
+    static BluetoothPrinter *b = nullptr;
+    return b;
+}
+
+// No Bluetooth printing: the adapter counts as off, so a search stops at once, and a connect
+// fails as a connection that dropped.
 class NoBluetoothPrinter final : public BluetoothPrinter
 {
 public:
@@ -43,8 +49,15 @@ BluetoothPrinter &BluetoothPrinter::instance()
 {
     if (testBackend())
         return *testBackend();
+    if (installedBackend())
+        return *installedBackend();
     static NoBluetoothPrinter none;
     return none;
+}
+
+void BluetoothPrinter::install(BluetoothPrinter *backend)
+{
+    installedBackend() = backend;
 }
 
 void BluetoothPrinter::setForTest(BluetoothPrinter *backend)

@@ -20,12 +20,13 @@ struct BluetoothDevice
     bool operator==(const BluetoothDevice &) const = default;
 };
 
-// The phone systems' Bluetooth receipt and label printers: scanning, the adapter, one connection
+// The phone layout's Bluetooth receipt and label printers: scanning, the adapter, one connection
 // and the receipt and label calls. Answers arrive as signals on the event loop; a connect never answers by
 // its return, only by a later connection event.
 //
-// The desktop systems have no such backend. Theirs reports the adapter off, ends every connect in
-// a disconnected event and fails the receipt and label calls, which are the paths callers already handle.
+// The program installs the system's backend at start-up (BluetoothSerialPrinter). Until then, and
+// in the core tests, there is none: the adapter reads off, every connect ends in a disconnected
+// event and the receipt and label calls fail, which are the paths callers already handle.
 class BluetoothPrinter : public QObject
 {
     Q_OBJECT
@@ -60,6 +61,8 @@ public:
     virtual Result<void> printLabel(const Json &config, const QList<Json> &lines) = 0;
 
     static BluetoothPrinter &instance();
+    // The program's backend from now on (not owned); nullptr goes back to none.
+    static void install(BluetoothPrinter *backend);
     // Tests only: use this backend (not owned) until called again with nullptr.
     static void setForTest(BluetoothPrinter *backend);
 

@@ -1,5 +1,7 @@
 #include "platform/print_service.h"
 
+#include "util/translate.h"
+
 #include <QFuture>
 #include <QPromise>
 #include <QThread>
@@ -40,7 +42,7 @@ public:
     QCoro::Task<Result<void>> printWithDialog(PrintJob, QPointer<QObject>) override { co_return unavailable(); }
 
 private:
-    static Result<void> unavailable() { return makeError(QStringLiteral("No printing service")); }
+    static Result<void> unavailable() { return makeError(tt(QStringLiteral("没有可用的打印服务"))); }
 };
 
 PrintService *&installed()

@@ -10,8 +10,9 @@
 #include <memory>
 #include <optional>
 
-// The phone camera's barcode and QR-code reader. The desktop systems have none: their backend
-// answers with a platform failure, the path every caller already handles.
+// The phone camera's one-shot barcode and QR-code reader. It needs a view, so the program
+// installs its backend at start-up; until then (and where no camera is found) it answers with a
+// platform failure, the path every caller already handles.
 class BarcodeScanner
 {
 public:
@@ -34,13 +35,17 @@ public:
     virtual QCoro::Task<Outcome> scan(Options options) = 0;
 
     static BarcodeScanner &instance();
+    // The program's backend from now on (not owned); nullptr goes back to none.
+    static void install(BarcodeScanner *scanner);
     // Tests only: use this scanner (not owned) until called again with nullptr.
     static void setForTest(BarcodeScanner *scanner);
+    // The platform failure of a system without a camera.
+    static Outcome noCamera();
 };
 
-// The phone camera held open to read one code after another, shown inside a page. The desktop
-// systems have none: their camera shows no picture, delivers no code, and every call does
-// nothing.
+// The camera held open to read one code after another (EAN-13, UPC-A, Code 128, Code 39, QR),
+// shown inside a page. A system without a camera gives one that shows no picture, delivers no
+// code, and whose every call does nothing.
 class ScannerCamera
 {
 public:
@@ -62,9 +67,20 @@ public:
     // Keeps the camera but reads nothing until resumed; a stopped camera stays stopped.
     virtual void pause() = 0;
     virtual void resume() = 0;
+    // The camera's light, where it has one.
+    virtual bool hasTorch() const { return false; }
+    virtual bool torchOn() const { return false; }
+    virtual void setTorch(bool) {}
 
+    struct Setup
+    {
+        int camera = -1; // an index into the system's cameras; -1 the default one
+        bool autoFocus = true;
+        bool autoTorch = false; // the light comes on by itself where it is dark
+    };
     // A camera of this system calling back through callbacks.
     static std::unique_ptr<ScannerCamera> open(Callbacks callbacks);
+    static std::unique_ptr<ScannerCamera> open(Callbacks callbacks, const Setup &setup);
     // Tests only: cameras come from maker until called again with an empty one.
     static void setMakerForTest(std::function<std::unique_ptr<ScannerCamera>(Callbacks)> maker);
 };

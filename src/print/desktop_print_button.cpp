@@ -107,12 +107,19 @@ QCoro::Task<void> DesktopPrintButton::printNow()
         co_return;
 
     std::optional<QByteArray> bytes = co_await build();
-    if (!bytes)
+    if (!bytes || !self)
         co_return;
-    BM::postBillActionLog(tt(QStringLiteral("电脑端单据打印")), m_params.billId); // not awaited
+    const std::optional<qint64> billId = m_params.billId;
     uiToast(tt(QStringLiteral("正在打印...")));
-    // A failed print is the printing service's to tell of, not this row's.
-    PrintService::instance().printDirect(*printer, jobOf(std::move(*bytes))); // not awaited
+    // The bill counts as printed only once the printing system took the job; a refused or
+    // unreachable printer says why and logs nothing.
+    const Result<void> printed = co_await PrintService::instance().printDirect(*printer, jobOf(std::move(*bytes)));
+    if (!printed) {
+        uiDismissToasts();
+        co_await uiTips(ttArgs(QStringLiteral("打印失败：%s"), {printed.error().message}));
+        co_return;
+    }
+    BM::postBillActionLog(tt(QStringLiteral("电脑端单据打印")), billId); // not awaited: the print is done
 }
 
 QCoro::Task<void> DesktopPrintButton::printWithDialog()
@@ -120,6 +127,7 @@ QCoro::Task<void> DesktopPrintButton::printWithDialog()
     std::optional<QByteArray> bytes = co_await build();
     if (!bytes)
         co_return;
+    // The system's dialog has shown the user what came of it; a cancel answers an error too.
     (void)co_await PrintService::instance().printWithDialog(jobOf(std::move(*bytes)), QPointer<QObject>(this));
 }
 

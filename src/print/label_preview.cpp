@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -62,9 +63,10 @@ const QImage &cardBackground(QSizeF size, double ratio)
 }
 
 // The elements of one label stacked at their places: left 0 for one that spans the label, else
-// x × scale; top y × scale. A text-like element records its drawn width the first time it is
-// painted.
-void paintElements(QPainter &painter, QPointF origin, const QList<PositionedLabelPrtWidget> &elements, bool &measured)
+// x × scale; top y × scale, at the elements' own scale or, given, at scale with the label width
+// taken along. A text-like element records its drawn width the first time it is painted.
+void paintElements(QPainter &painter, QPointF origin, const QList<PositionedLabelPrtWidget> &elements, bool &measured,
+                   std::optional<double> scale = std::nullopt)
 {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -72,10 +74,11 @@ void paintElements(QPainter &painter, QPointF origin, const QList<PositionedLabe
         if (!e.field)
             continue;
         const LabelTemplateDataFields &f = *e.field;
-        const QPointF at(origin.x() + (f.spaceBetween != 0 ? 0 : double(f.x) * e.scale),
-                         origin.y() + double(f.y) * e.scale);
+        const double k = scale.value_or(e.scale);
+        const double width = e.scale > 0 ? e.width * k / e.scale : e.width;
+        const QPointF at(origin.x() + (f.spaceBetween != 0 ? 0 : double(f.x) * k), origin.y() + double(f.y) * k);
         double drawn = 0;
-        paintLabelField(&painter, at, f, e.scale, e.width, false, e.data, false, measured ? nullptr : &drawn);
+        paintLabelField(&painter, at, f, k, width, false, e.data, false, measured ? nullptr : &drawn);
         if (!measured && isLabelTextType(f.type))
             e.field->labelWidth = drawn;
     }
@@ -163,6 +166,22 @@ QWidget *labelCardWidget(double scale, const LabelTemplateData &tmpl, QList<Posi
     return new LabelCard(scale, tmpl, std::move(elements), controller);
 }
 
+QImage renderLabel(const LabelTemplateData &tmpl, const QList<PositionedLabelPrtWidget> &elements, double dotsPerMm)
+{
+    const int width = int(double(tmpl.width) * dotsPerMm);
+    const int height = int(double(tmpl.height) * dotsPerMm);
+    if (width <= 0 || height <= 0)
+        return QImage();
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    // The recorded text widths are the preview's, in its pixels: the print does not write them.
+    bool measured = true;
+    paintElements(painter, QPointF(0, 0), elements, measured, dotsPerMm);
+    painter.end();
+    return image;
+}
+
 LabelPreview buildLabelPreviewList(double scale, const LabelTemplateData &tmpl, const QList<LabelGoods> &labels,
                                    bool expand)
 {
@@ -184,7 +203,7 @@ LabelPreview buildLabelPreviewList(double scale, const LabelTemplateData &tmpl, 
         if (expand)
             for (int i = 1; i < copies; ++i)
                 preview.cards << labelCardWidget(scale, tmpl, elements, nullptr);
-        preview.keys << LabelPrintKey{controller, expand ? copies : 1};
+        preview.keys << LabelPrintKey{controller, expand ? copies : 1, elements};
     }
     return preview;
 }

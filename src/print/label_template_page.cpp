@@ -693,10 +693,10 @@ void LabelTemplatePage::deleteSelected()
     if (m_selected < 0 || m_selected >= fields.size())
         return;
     const LabelTemplateDataFields &f = fields[m_selected];
-    // Only the firm's own stored pictures; the shipped ones stay. Not awaited: a failure leaves
-    // only an unused object.
+    // Only the firm's own stored pictures; the shipped ones stay. The stored template names the
+    // picture until it is saved without it, so it goes after that save.
     if (isType(f, "image") && f.value.startsWith(QLatin1String("template/")))
-        TencentCos::instance().remove({f.value});
+        m_removedPictures << f.value;
     fields.removeAt(m_selected);
     m_selected = -1;
     scheduleRedraw();
@@ -1151,25 +1151,27 @@ QCoro::Task<void> LabelTemplatePage::saveLabelTemplate()
     for (const Upload &u : std::as_const(uploads))
         body.fields[u.index].value = u.key;
 
-    const auto answer = co_await apiRequest<Json>(Method::PUT, QStringLiteral("other/template/label/list"),
-                                                  Json::object(), body.toJson());
+    // The pictures are stored before the template names them; removed ones go after it.
+    UploadMap uploadMap;
+    for (const Upload &u : std::as_const(uploads))
+        uploadMap.insert(u.key, CosContent{u.path});
+    auto write = [&body]() -> QCoro::Task<bool> {
+        const auto answer = co_await apiRequest<Json>(Method::PUT, QStringLiteral("other/template/label/list"),
+                                                      Json::object(), body.toJson());
+        co_return answer.ok;
+    };
+    const ImageUtils::PictureSave stored =
+        co_await ImageUtils::saveWithPictures(write, m_removedPictures, std::move(uploadMap));
     if (!self)
         co_return;
     m_saving = false;
-    if (!answer.ok)
+    if (!stored.saved())
         co_return;
-    QList<ImgData> files;
+    m_removedPictures.clear();
     for (const Upload &u : std::as_const(uploads)) {
         if (u.index < tmpl->fields.size() && tmpl->fields[u.index].value == u.path)
             tmpl->fields[u.index].value = u.key;
-        ImgData img;
-        img.source = ImgSource::file;
-        img.path = u.path;
-        img.fileKey = u.key;
-        files << img;
     }
-    if (!files.isEmpty())
-        ImageUtils::upLoadFileList(files); // not awaited
     uiToast(tt(QStringLiteral("模板保存成功!")));
     Routes::inst().back(QVariant(true));
 }

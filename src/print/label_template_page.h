@@ -78,6 +78,8 @@ public:
     QList<QWidget *> elementWidgets() const;
     LabelTemplatePanel *panel() const { return m_panel; }
     QLineEdit *nameEditor() const { return m_nameEditor; }
+    // A save is on its way (its pictures stored, the template sent or removed pictures deleted).
+    bool saving() const { return m_saving; }
 
     // Selects the element at index (-1: none) and redraws.
     void selectElement(qsizetype index);
@@ -120,6 +122,9 @@ private:
     double m_formWidth = 0;
     double m_formHeight = 0;
     bool m_saving = false;
+    // Stored pictures of elements deleted since the last save: deleted from the store after the
+    // next save, which no longer names them.
+    QStringList m_removedPictures;
     QList<LabelFieldData> m_fieldList;
     QList<LabelFieldData> m_serverFieldList;
     DeferredCall m_redraw{this, [this] { redraw(); }};

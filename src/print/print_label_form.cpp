@@ -32,7 +32,6 @@
 #include <QLabel>
 #include <QResizeEvent>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QStringList>
 #include <QVBoxLayout>
 
@@ -64,8 +63,6 @@ constexpr int kHeaderHeight = 44;
 constexpr int kRowHeight = 44;
 constexpr int kButtonHeight = 40;
 constexpr int kListSide = 10;
-// The pause after each scroll of the preview, so that the next label's card is drawn.
-constexpr std::chrono::milliseconds kScrollPause{50};
 
 // The loading notice of a print run, over the window until the toasts are dismissed.
 void showNotice(const QString &caption)
@@ -290,38 +287,24 @@ QCoro::Task<void> PrintLabelForm::printLabels()
     const LabelTemplateData tmpl = *m_template;
     const QString printer = m_printer->productName;
     const int threshold = m_threshold;
-    const int dots = tscDotWidth(tmpl.width);
-    const double step = double(tmpl.height + tmpl.gap) * kScale;
     // The keys of the cards shown now, kept alive whatever happens to the preview meanwhile.
     const QList<LabelPrintKey> keys = m_keys;
     QList<QByteArray> documents{tscHeader(tmpl.width, tmpl.height, tmpl.gap)};
-    if (m_list)
-        m_list->verticalScrollBar()->setValue(0);
     for (qsizetype i = 0; i < keys.size(); ++i) {
         const LabelPrintKey &key = keys[i];
         showNotice(ttArgs(QStringLiteral("正在渲染第(%s)份打印数据..."),
                           {numToStr(NumArg(double(i + 1)), NumToStrOpts{.len = 0})}));
-        const std::optional<QByteArray> png = key.controller ? co_await key.controller->capture() : std::nullopt;
+        // Drawn at the printer's own dots, not captured and scaled down: a barcode's modules stay
+        // whole dots of one width, as a scanner needs them.
+        const QImage label = renderLabel(tmpl, key.elements, kTscDotsPerMm);
+        if (!label.isNull())
+            documents << tscBitmap(ImageUtils::blackAndWhite(label, threshold)) << tscPrint(key.copies);
+        // The notice is drawn between labels.
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
         if (!self) {
             // Closed meanwhile: nothing is printed, and the notice goes with the window.
             ToastHost::dismissAll();
             co_return;
-        }
-        if (png) {
-            const Result<QImage> dotted = ImageUtils::optimizeForReceiptPrint(*png, dots, threshold);
-            if (dotted.ok())
-                documents << tscBitmap(*dotted) << tscPrint(key.copies);
-        }
-        if (i + 1 < keys.size()) {
-            if (m_list) {
-                QScrollBar *bar = m_list->verticalScrollBar();
-                bar->setValue(bar->value() + int(std::lround(key.copies * step)));
-            }
-            co_await QCoro::sleepFor(kScrollPause);
-            if (!self) {
-                ToastHost::dismissAll();
-                co_return;
-            }
         }
     }
     showNotice(tt(QStringLiteral("正在打印...")));

@@ -31,8 +31,9 @@ class SuperRichText;
 
 // The desktop label printing window, opened filling the main window with the labels to print:
 // the template, one label per line or per piece, the label counts, the printer and the darkness on
-// the left; every label as it prints on the right. Printing captures the first card of each label,
-// turns it into the printer's dots and sends the TSC stream to the chosen printer as raw jobs.
+// the left; every label as it prints on the right. Printing draws each label design straight at
+// the printer's dots, turns it black and white and sends the TSC stream to the chosen printer as
+// raw jobs.
 class PrintLabelForm : public WindowState
 {
     Q_OBJECT

@@ -1085,47 +1085,37 @@ ZXing::BarcodeFormat zxingFormat(CodeKind kind)
     return ZXing::BarcodeFormat::Code128;
 }
 
-// A generated code, or the writer's reason to refuse its data. A linear code is one row of its
-// bars at the width it is drawn in device pixels, stretched to its height when drawn; a QR code is
-// one pixel per module, scaled up without smoothing. Both stay small enough to keep many.
+// A generated QR code, one pixel per module, scaled up without smoothing; small enough to keep
+// many.
 struct CodeImage
 {
     QImage image;
+};
+
+// A linear code's modules, dark or light from left to right, or the writer's reason to refuse its
+// data. The bars are laid out when drawn, on the device's own pixels.
+struct CodeBars
+{
+    std::vector<bool> modules;
     QString error;
 };
 
-CodeImage renderBarcode(const QString &data, CodeKind kind, int deviceWidth)
+CodeBars encodeBarcode(const QString &data, CodeKind kind)
 {
-    CodeImage out;
-    std::vector<bool> modules;
+    CodeBars out;
     try {
         ZXing::MultiFormatWriter writer(zxingFormat(kind));
         writer.setMargin(0);
         const ZXing::BitMatrix matrix = writer.encode(data.toStdWString(), 0, 0);
         const int row = matrix.height() / 2;
-        modules.reserve(size_t(matrix.width()));
+        out.modules.reserve(size_t(matrix.width()));
         for (int x = 0; x < matrix.width(); ++x)
-            modules.push_back(matrix.get(x, row));
+            out.modules.push_back(matrix.get(x, row));
     } catch (const std::exception &e) {
+        out.modules.clear();
         out.error = QString::fromUtf8(e.what());
         if (out.error.isEmpty())
             out.error = QStringLiteral("invalid data");
-        return out;
-    }
-    if (modules.empty() || deviceWidth <= 0)
-        return out;
-    out.image = QImage(deviceWidth, 1, QImage::Format_ARGB32_Premultiplied);
-    out.image.fill(Qt::transparent);
-    auto *line = reinterpret_cast<QRgb *>(out.image.scanLine(0));
-    // Each module's edges on whole device pixels, so bars of one width stay of one width.
-    const double unit = double(deviceWidth) / double(modules.size());
-    for (size_t i = 0; i < modules.size(); ++i) {
-        if (!modules[i])
-            continue;
-        const int x0 = int(std::lround(double(i) * unit));
-        const int x1 = std::max(int(std::lround(double(i + 1) * unit)), x0 + 1);
-        for (int x = x0; x < std::min(x1, deviceWidth); ++x)
-            line[x] = 0xFF000000;
     }
     return out;
 }
@@ -1146,17 +1136,14 @@ CodeImage renderQr(const QString &data)
     return out;
 }
 
-// Generated codes by data, kind and width: the cards of one label repeat the same codes, and a
-// list is drawn again after every change of quantities.
-const CodeImage &cachedCode(const QString &data, CodeKind kind, int deviceWidth)
+// Generated codes by data (and kind): the cards of one label repeat the same codes, and a list is
+// drawn again after every change of quantities.
+const CodeImage &cachedQr(const QString &data)
 {
-    static QCache<QString, CodeImage> cache(32 * 1024); // cost in KiB
-    // A QR code does not depend on the width it is drawn in.
-    const int width = kind == CodeKind::Qr ? 0 : deviceWidth;
-    const QString key = QString::number(int(kind)) + u'|' + QString::number(width) + u'|' + data;
-    if (const CodeImage *hit = cache.object(key))
+    static QCache<QString, CodeImage> cache(8 * 1024); // cost in KiB
+    if (const CodeImage *hit = cache.object(data))
         return *hit;
-    CodeImage made = kind == CodeKind::Qr ? renderQr(data) : renderBarcode(data, kind, width);
+    CodeImage made = renderQr(data);
     const qsizetype cost = std::max<qsizetype>(1, made.image.sizeInBytes() / 1024);
     if (cost > cache.maxCost()) {
         static CodeImage once; // too large to keep: drawn this once
@@ -1164,20 +1151,19 @@ const CodeImage &cachedCode(const QString &data, CodeKind kind, int deviceWidth)
         return once;
     }
     auto *kept = new CodeImage(std::move(made));
-    cache.insert(key, kept, cost);
+    cache.insert(data, kept, cost);
     return *kept;
 }
 
-// The width in device pixels of a logical width under the painter (1:1 without one).
-int deviceWidth(const QPainter *painter, double logical)
+const CodeBars &cachedBars(const QString &data, CodeKind kind)
 {
-    double sx = 1;
-    if (painter) {
-        const QTransform t = painter->deviceTransform();
-        sx = std::hypot(t.m11(), t.m12());
-    }
-    constexpr int kMaxSide = 8192;
-    return std::clamp(int(std::lround(logical * sx)), 1, kMaxSide);
+    static QCache<QString, CodeBars> cache(4096); // codes; a code's modules are a few hundred bits
+    const QString key = QString::number(int(kind)) + u'|' + data;
+    if (const CodeBars *hit = cache.object(key))
+        return *hit;
+    auto *kept = new CodeBars(encodeBarcode(data, kind));
+    cache.insert(key, kept);
+    return *kept;
 }
 
 void drawCode(QPainter &painter, const QRectF &box, const QImage &image)
@@ -1185,6 +1171,46 @@ void drawCode(QPainter &painter, const QRectF &box, const QImage &image)
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(box, image);
+    painter.restore();
+}
+
+// A linear code's bars, laid out on the device's pixels: every module the same whole number of
+// pixels, the largest that fits the box (at least one, so a code too long for its box runs past
+// it on both sides), and the code centred in the box. A scanner reads a code by the ratios of its
+// bar widths; bars stretched to the box would be of one or another pixel width at random.
+void drawBars(QPainter &painter, const QRectF &box, const std::vector<bool> &modules)
+{
+    if (modules.empty())
+        return;
+    const QTransform toDevice = painter.deviceTransform();
+    bool invertible = false;
+    const QTransform toLogical = toDevice.inverted(&invertible);
+    if (!invertible)
+        return;
+    const QRectF device = toDevice.mapRect(box);
+    const auto count = qint64(modules.size());
+    const qint64 unit = std::max<qint64>(1, qint64(std::floor(device.width() / double(count) + 1e-9)));
+    const qint64 left = std::llround(device.left() + (device.width() - double(unit * count)) / 2);
+    const qint64 top = std::llround(device.top());
+    const qint64 bottom = std::llround(device.bottom());
+    if (bottom <= top)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    for (qint64 i = 0; i < count;) {
+        if (!modules[size_t(i)]) {
+            ++i;
+            continue;
+        }
+        qint64 end = i;
+        while (end < count && modules[size_t(end)])
+            ++end;
+        // Whole device pixels, taken back to the painter's own coordinates.
+        const QRectF bar(double(left + i * unit), double(top), double((end - i) * unit), double(bottom - top));
+        painter.fillRect(toLogical.mapRect(bar), Qt::black);
+        i = end;
+    }
     painter.restore();
 }
 
@@ -1317,7 +1343,7 @@ QSizeF paintLabelField(QPainter *painter, QPointF topLeft, const LabelTemplateDa
             size.rheight() += hintHeight(f.title, side, kLabelHintPx);
         if (painter && side > 0) {
             const QRectF box(topLeft, QSizeF(side, side));
-            const CodeImage &code = cachedCode(data, CodeKind::Qr, 0);
+            const CodeImage &code = cachedQr(data);
             if (!code.image.isNull())
                 drawCode(*painter, box, code.image);
             if (caption)
@@ -1344,7 +1370,7 @@ QSizeF paintLabelField(QPainter *painter, QPointF topLeft, const LabelTemplateDa
                 drawHint(*painter, QRectF(topLeft, size), tt(QStringLiteral("货品无条码")), kLabelNoCodePx,
                          QColor::fromRgba(kLabelNoCodeColor));
         } else if (barW > 0) {
-            const CodeImage &code = cachedCode(data, barcodeKind(f.exValue), deviceWidth(painter, barW));
+            const CodeBars &code = cachedBars(data, barcodeKind(f.exValue));
             if (!code.error.isEmpty()) {
                 size = QSizeF(barW, std::max(barH, hintHeight(code.error, barW, kLabelHintPx)));
                 if (painter)
@@ -1355,8 +1381,8 @@ QSizeF paintLabelField(QPainter *painter, QPointF topLeft, const LabelTemplateDa
                 const double textH = f.bold == 1 ? scaledLineHeight(textPx, family) : 0;
                 size = QSizeF(barW, barH + textH);
                 if (painter) {
-                    if (barH > 0 && !code.image.isNull())
-                        drawCode(*painter, QRectF(topLeft, QSizeF(barW, barH)), code.image);
+                    if (barH > 0)
+                        drawBars(*painter, QRectF(topLeft, QSizeF(barW, barH)), code.modules);
                     if (f.bold == 1)
                         drawScaledLine(*painter, QRectF(topLeft.x(), topLeft.y() + barH, barW, textH), data, textPx,
                                        QColor::fromRgba(kLabelTextColor), family);

@@ -1,5 +1,6 @@
 #include "print/qt_print_service.h"
 
+#include "util/translate.h"
 #include "widgets/dialog/dialog_outcome.h"
 
 #include <QBuffer>
@@ -134,21 +135,21 @@ Result<void> QtPrintService::print(const PrintJob &job, QPrinter &printer, bool 
     QPdfDocument document;
     document.load(&buffer);
     if (document.status() != QPdfDocument::Status::Ready)
-        return makeError(QStringLiteral("The document cannot be read"));
+        return makeError(tt(QStringLiteral("打印内容无法读取")));
     if (document.pageCount() < 1)
-        return makeError(QStringLiteral("The document has no pages"));
+        return makeError(tt(QStringLiteral("打印内容没有页面")));
     if (!printer.isValid())
-        return makeError(QStringLiteral("The printer is not available"));
+        return makeError(tt(QStringLiteral("打印机不可用")));
 
     printer.setDocName(job.jobName);
     printer.setFullPage(true);
     QSizeF paper = paperOf(job, document.pagePointSize(0));
     if (jobPaper && !applyLayout(printer, job, paper))
-        return makeError(QStringLiteral("The printer takes no paper of this size"));
+        return makeError(tt(QStringLiteral("打印机不支持这种纸张尺寸")));
     const int dpi = qBound(72, printer.resolution(), kMaxDpi);
     QPainter painter;
     if (!painter.begin(&printer))
-        return makeError(QStringLiteral("The printer did not start"));
+        return makeError(tt(QStringLiteral("打印机无法开始打印")));
     for (int page = 0; page < document.pageCount(); ++page) {
         if (page > 0) {
             const QSizeF next = paperOf(job, document.pagePointSize(page));
@@ -161,7 +162,7 @@ Result<void> QtPrintService::print(const PrintJob &job, QPrinter &printer, bool 
         drawPage(document, page, painter, printer.pageLayout().fullRectPixels(printer.resolution()), dpi);
     }
     if (!painter.end())
-        return makeError(QStringLiteral("The printer did not finish"));
+        return makeError(tt(QStringLiteral("打印机没有完成打印")));
     return {};
 }
 

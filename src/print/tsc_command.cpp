@@ -24,14 +24,14 @@ QByteArray tscHeader(qint64 width, qint64 height, qint64 gap)
     return out;
 }
 
-QByteArray tscBitmap(const QImage &image)
+QByteArray tscBitmap(const QImage &image, int x, int y)
 {
     // Grey values of 8 bits, so that every pixel format reads the same way.
     const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
     const int width = grey.width();
     const int rows = grey.height();
     const int rowBytes = (width + 7) / 8;
-    QByteArray out = "BITMAP 0,0," + number(rowBytes) + "," + number(rows) + ",0,";
+    QByteArray out = "BITMAP " + number(x) + "," + number(y) + "," + number(rowBytes) + "," + number(rows) + ",0,";
     const qsizetype rasterStart = out.size();
     // Padding is white: every bit starts set and only black pixels clear theirs.
     out.append(qsizetype(rowBytes) * rows, char(0xFF));
@@ -39,9 +39,9 @@ QByteArray tscBitmap(const QImage &image)
     for (int y = 0; y < rows; ++y) {
         const uchar *line = grey.constScanLine(y);
         char *row = raster + qsizetype(y) * rowBytes;
-        for (int x = 0; x < width; ++x)
-            if (line[x] <= 127)
-                row[x / 8] = char(uchar(row[x / 8]) & ~(0x80u >> (x % 8)));
+        for (int col = 0; col < width; ++col)
+            if (line[col] <= 127)
+                row[col / 8] = char(uchar(row[col / 8]) & ~(0x80u >> (col % 8)));
     }
     out += kEnd;
     return out;

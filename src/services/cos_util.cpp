@@ -160,7 +160,7 @@ QCoro::Task<std::optional<QString>> ImageUtils::upLoadImage(ImgData img, QString
     co_return name;
 }
 
-QCoro::Task<bool> ImageUtils::upLoadFileList(QList<ImgData> list)
+UploadMap ImageUtils::uploadsOf(const QList<ImgData> &list)
 {
     UploadMap map;
     for (const ImgData &img : list) {
@@ -169,18 +169,44 @@ QCoro::Task<bool> ImageUtils::upLoadFileList(QList<ImgData> list)
         else if (img.bytes)
             map.insert(img.fileKey, CosContent{*img.bytes});
     }
-    co_return co_await TencentCos::instance().uploadList(std::move(map));
+    return map;
+}
+
+QCoro::Task<bool> ImageUtils::upLoadFileList(QList<ImgData> list)
+{
+    co_return co_await TencentCos::instance().uploadList(uploadsOf(list));
 }
 
 QCoro::Task<ImageUtils::PictureSave> ImageUtils::saveWithPictures(std::function<QCoro::Task<bool>()> writeRecord,
                                                                   QStringList deleteList, UploadMap uploadMap)
 {
     PictureSave out;
-    out.written = co_await writeRecord();
-    if (!out.written)
+    const QStringList fresh = uploadMap.names();
+    out.uploaded = co_await storePictures(std::move(uploadMap));
+    if (!out.uploaded)
         co_return out;
-    if (!deleteList.isEmpty())
-        co_await TencentCos::instance().remove(deleteList);
-    out.uploaded = uploadMap.isEmpty() ? true : co_await TencentCos::instance().uploadList(std::move(uploadMap));
+    out.written = co_await writeRecord();
+    co_await settlePictures(out.written, std::move(deleteList), fresh);
     co_return out;
+}
+
+QCoro::Task<bool> ImageUtils::storePictures(UploadMap uploadMap)
+{
+    if (uploadMap.isEmpty())
+        co_return true;
+    const QStringList fresh = uploadMap.names();
+    if (co_await TencentCos::instance().uploadList(std::move(uploadMap)))
+        co_return true;
+    // A dialog, not a toast: the screen that waits for the save clears its toasts when it ends.
+    uiTips(tt(QStringLiteral("图片上传失败，请重试"))); // not awaited
+    // Whatever made it to the store before the failure is named by nothing.
+    (void)co_await TencentCos::instance().remove(fresh);
+    co_return false;
+}
+
+QCoro::Task<void> ImageUtils::settlePictures(bool written, QStringList deleteList, QStringList fresh)
+{
+    const QStringList unnamed = written ? deleteList : fresh;
+    if (!unnamed.isEmpty())
+        (void)co_await TencentCos::instance().remove(unnamed);
 }

@@ -195,12 +195,18 @@ Result<QImage> ImageUtils::optimizeForReceiptPrint(const QByteArray &bytes, int 
     QImage out = resizeBilinear(img, targetWidth, std::max(height, 1));
     if (!threshold)
         return out;
+    return blackAndWhite(out, *threshold);
+}
+
+QImage ImageUtils::blackAndWhite(const QImage &image, int threshold)
+{
+    QImage out = image.convertToFormat(QImage::Format_RGBA8888);
     for (int y = 0; y < out.height(); ++y) {
         uchar *p = out.scanLine(y);
         for (int x = 0; x < out.width(); ++x, p += 4) {
             // In whole numbers: the floating sum floors some neutral greys one below their value.
             const int lum = (299 * p[0] + 587 * p[1] + 114 * p[2]) / 1000;
-            const uchar v = lum > *threshold ? 255 : 0;
+            const uchar v = lum > threshold ? 255 : 0;
             p[0] = p[1] = p[2] = v;
             p[3] = 255;
         }

@@ -44,17 +44,29 @@ public:
     static QCoro::Task<std::optional<QString>> upLoadImage(ImgData img, QString folder, bool wait = false);
     // Uploads items whose fileKey already is the full object name.
     static QCoro::Task<bool> upLoadFileList(QList<ImgData> list);
+    // The pending uploads of such items: a local file by its path, else its bytes.
+    static UploadMap uploadsOf(const QList<ImgData> &list);
 
-    // The order in which a record with pictures is saved: the record is written with the names
-    // already prepared, and only when that succeeded are the replaced objects deleted and the
-    // new ones uploaded.
+    // The order in which a record with pictures is saved, so that a record never names an object
+    // the store lacks and no object it still names goes: the new pictures are uploaded first
+    // (under the names already prepared), then the record is written naming them, and only when
+    // both succeeded are the objects it no longer names deleted. A failed upload writes nothing
+    // and is told in a tips dialog; a record the server refused deletes the fresh uploads again.
     struct PictureSave
     {
-        bool written = false;  // the record write succeeded
         bool uploaded = false; // every pending upload answered 200 (true when there was none)
+        bool written = false;  // the record was written (never tried after a failed upload)
+        bool saved() const { return uploaded && written; }
     };
     static QCoro::Task<PictureSave> saveWithPictures(std::function<QCoro::Task<bool>()> writeRecord,
                                                      QStringList deleteList, UploadMap uploadMap);
+    // The two ends of that order, for a save that writes its record its own way (the bill, which
+    // may be sent again after a question). Before the first write: false after a failed upload,
+    // which is told and whose part that made it to the store is taken away again. After the last
+    // write: the objects the record no longer names go when it was written, the fresh uploads
+    // (fresh: the upload map's names) when it was not.
+    static QCoro::Task<bool> storePictures(UploadMap uploadMap);
+    static QCoro::Task<void> settlePictures(bool written, QStringList deleteList, QStringList fresh);
 
     // --- Processing ---------------------------------------------------------------------------
 
@@ -68,6 +80,9 @@ public:
     // Resized (bilinear) to targetWidth, and with a threshold turned into black and white dots.
     static Result<QImage> optimizeForReceiptPrint(const QByteArray &bytes, int targetWidth,
                                                   std::optional<int> threshold = std::nullopt);
+    // Every pixel whose grey ⌊0.299 R + 0.587 G + 0.114 B⌋ is above threshold white, the others
+    // black, as a printer's dots.
+    static QImage blackAndWhite(const QImage &image, int threshold);
     // Bilinear resample to exactly width x height (pixel centres aligned).
     static QImage resizeBilinear(const QImage &source, int width, int height);
 

@@ -6,6 +6,8 @@
 #include <unicode/decimfmt.h>
 #include <unicode/numfmt.h>
 
+#include <QList>
+
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -248,6 +250,54 @@ std::optional<double> NumberFormat::parse(const QString &text) const
         return std::nullopt;
     v /= divisor;
     return negative ? -v : v;
+}
+
+std::optional<double> NumberFormat::parseStrict(const QString &text) const
+{
+    const QString t = text.trimmed();
+    const QChar dec = decimalSeparator.isEmpty() ? QChar(u'.') : decimalSeparator.at(0);
+    const QChar group = groupSeparator.isEmpty() ? QChar(u',') : groupSeparator.at(0);
+    const auto isMark = [group](QChar c) { return c == group || c == u' ' || c == kNoBreakSpace; };
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    const qsizetype point = t.indexOf(dec);
+    const qsizetype intEnd = point < 0 ? t.size() : point;
+    for (qsizetype i = intEnd; i < t.size(); ++i) {
+        if (isMark(t.at(i)))
+            return std::nullopt;
+    }
+    // The digit runs between the marks of the integer part, from the left.
+    QList<int> runs;
+    int run = 0;
+    bool marked = false;
+    for (qsizetype i = 0; i < intEnd; ++i) {
+        const QChar c = t.at(i);
+        if (isMark(c)) {
+            if (i == 0 || i + 1 >= intEnd || !isDigit(t.at(i - 1)) || !isDigit(t.at(i + 1)))
+                return std::nullopt;
+            runs.append(run);
+            run = 0;
+            marked = true;
+        } else if (isDigit(c)) {
+            ++run;
+        } else if (marked) {
+            return std::nullopt; // a mark ends up inside something that is no number
+        }
+    }
+    if (marked) {
+        runs.append(run);
+        const int last = finalGroupingSize > 0 ? finalGroupingSize : 3;
+        const int other = groupingSize > 0 ? groupingSize : last;
+        if (runs.last() != last || runs.first() < 1 || runs.first() > other)
+            return std::nullopt;
+        for (qsizetype i = 1; i + 1 < runs.size(); ++i) {
+            if (runs[i] != other)
+                return std::nullopt;
+        }
+    }
+    const std::optional<double> value = parse(t);
+    if (!value || !std::isfinite(*value))
+        return std::nullopt;
+    return value;
 }
 
 const NumberFormat &Currency::format()

@@ -31,6 +31,11 @@ struct NumberFormat
     // Reads a number written in this style (group separators and blanks ignored, "%" and "‰"
     // scale); nothing for an unreadable text.
     std::optional<double> parse(const QString &text) const;
+    // The same for a text that stands for itself (a spreadsheet cell): a group separator or blank
+    // counts only between two digits of the integer part at a group boundary of this style (every
+    // three digits for a style without grouping), so that "1,5" never reads as 15. Surrounding
+    // blanks are ignored.
+    std::optional<double> parseStrict(const QString &text) const;
 };
 
 // The firm's number style, shared by every place that writes or reads numbers.

@@ -206,6 +206,11 @@ double dynamicToDouble(const NumArg &value)
     return readNumber(*value.otherText()).value_or(0);
 }
 
+std::optional<double> tryStrToDouble(const QString &text)
+{
+    return Currency::format().parseStrict(text);
+}
+
 int digitLen(double x)
 {
     QString s = realToQString(x);

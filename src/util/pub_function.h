@@ -94,6 +94,9 @@ double roundTo(std::optional<double> value, int n);
 double strToDouble(const NumArg &value);     // a real unchanged, an integer widened, else read
 qint64 strToInt(const QString &text);        // read, then truncated toward zero
 double dynamicToDouble(const NumArg &value); // a real unchanged, anything else read as its text
+// A number the user typed or a file holds, in the firm's number style (NumberFormat::parseStrict):
+// none for the empty text, a text that is no number, misplaced group marks or an endless value.
+std::optional<double> tryStrToDouble(const QString &text);
 
 // Decimals in the shortest text of x (1.25 gives 2, 3.0 gives 0).
 int digitLen(double x);

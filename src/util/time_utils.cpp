@@ -95,21 +95,30 @@ QDateTime startOfDay(QDate d)
     return QDateTime(d, QTime(0, 0, 0));
 }
 
-// Calendar fields that may lie out of range roll over into the next unit (month 13 is January
-// of the next year, hour 24 the next day).
+// A day or time that does not exist (month 13, 30 February, 25 o'clock, minute 60) is no date:
+// rolling it into the next month would store a day nobody typed. The end of a day, 24:00:00, is
+// the start of the next one, as ISO 8601 writes it.
 std::optional<QDateTime> composeLocal(qint64 year, qint64 month, qint64 day, qint64 hour, qint64 minute, qint64 second,
                                       int msec, const std::optional<int> &utcOffsetSecs)
 {
     if (year == 0 || year < -9999 || year > 999999)
         return std::nullopt;
-    QDate date = QDate(int(year), 1, 1).addMonths(int(month - 1)).addDays(day - 1);
-    const qint64 secs = hour * 3600 + minute * 60 + second;
-    const qint64 extraDays = secs >= 0 ? secs / 86400 : -((-secs + 86399) / 86400);
-    const qint64 inDay = secs - extraDays * 86400;
-    date = date.addDays(extraDays);
-    if (!date.isValid())
+    if (month < 1 || month > 12 || day < 1 || hour < 0 || minute < 0 || minute > 59 || second < 0 || second > 59)
         return std::nullopt;
-    const QTime time(int(inDay / 3600), int(inDay / 60 % 60), int(inDay % 60), msec);
+    const QDate first(int(year), int(month), 1);
+    if (!first.isValid() || day > first.daysInMonth())
+        return std::nullopt;
+    const bool endOfDay = hour == 24 && minute == 0 && second == 0 && msec == 0;
+    if (hour > 23 && !endOfDay)
+        return std::nullopt;
+    QDate date = first.addDays(day - 1);
+    QTime time(int(hour), int(minute), int(second), msec);
+    if (endOfDay) {
+        date = date.addDays(1);
+        time = QTime(0, 0);
+    }
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
     if (utcOffsetSecs)
         return QDateTime(date, time, QTimeZone(*utcOffsetSecs)).toLocalTime();
     return QDateTime(date, time);
@@ -605,8 +614,12 @@ Result<QDateTime> parseDate(const QString &text, const QString &pattern)
     }
     if (!anyField)
         return formatError(text, pattern);
-    if (pm)
+    if (pm) {
+        // A twelve-hour clock has no 13 o'clock.
+        if (hour > 12)
+            return formatError(text, pattern);
         hour = hour % 12 + (*pm ? 12 : 0);
+    }
     const std::optional<QDateTime> d = composeLocal(year, month, day, hour, minute, second, 0, std::nullopt);
     if (!d)
         return formatError(text, pattern);

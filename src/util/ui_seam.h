@@ -46,6 +46,9 @@ struct UiInputOptions
     std::optional<int> decimalPlaces; // none: 4
     int maxLength = 50;
     int maxLines = 1;
+    // Checks the text at "确定": the empty text takes it; a message refuses it, and the input
+    // stays open holding the text, with the message shown beside it.
+    std::function<QString(const QString &text)> check;
 };
 
 // One row of the paged selector as its caller wants it drawn: in `text`, the parts between two

@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 namespace {
@@ -29,6 +30,71 @@ protected:
     {
         fileDialogSeam() = FileDialogSeam{};
         DemoFixture::TearDown();
+    }
+
+    // A new bill of the type in its tab, once it has loaded.
+    GoodsBillForm *openBill(qint64 typeId)
+    {
+        FormRoutes::inst().goBillForm(typeId);
+        GoodsBillForm *form = nullptr;
+        EXPECT_EVENTUALLY((form = dynamic_cast<GoodsBillForm *>(FormRoutes::formTabController().selectedContent())) &&
+                          ToastHost::toasts().isEmpty() && form->gridCtrl().rows().size() == 1);
+        return form;
+    }
+
+    // Writes the rows as a workbook, picks it through the bill's "Excel导入" and uploads it.
+    void importWorkbook(const QString &fileName, const QList<ExcelRow> &rows)
+    {
+        const QString book = m_files.filePath(fileName);
+        ASSERT_TRUE(ExcelModel::writeWorkbook(book, rows));
+        fileDialogSeam().openFiles = [book](QString, QString, bool) -> QCoro::Task<QStringList> {
+            co_return QStringList{book};
+        };
+        QWidget *importButton = nullptr;
+        EXPECT_EVENTUALLY((importButton = part("billExcelButton")) != nullptr);
+        ASSERT_TRUE(importButton);
+        clickThroughWindow(importButton);
+        QWidget *upload = waitShown(root.get(), QStringLiteral("billImportUpload"));
+        ASSERT_TRUE(upload);
+        shot(root.get(), QStringLiteral("demo_bill_excel_import_instructions"));
+        clickThroughWindow(upload);
+    }
+
+    // The result's summary, once it is shown, and its failure lines.
+    QString resultSummary()
+    {
+        auto *summary = waitShown<SuperRichText>(root.get(), QStringLiteral("billImportResultSummary"));
+        return summary ? summary->plainText() : QString();
+    }
+    QStringList resultFailures() const
+    {
+        QStringList failures;
+        for (auto *l : root->findChildren<QLabel *>(QStringLiteral("billImportResultFailure")))
+            failures << l->text();
+        return failures;
+    }
+
+    // Downloads the refused rows from the result and reads them back; the saved file is told of
+    // over the result, which stays.
+    std::optional<XlsxSheet> downloadRefused(const QString &fileName)
+    {
+        const QString failed = m_files.filePath(fileName);
+        fileDialogSeam().saveFile = [failed](QString, QString, QString) -> QCoro::Task<QString> { co_return failed; };
+        clickThroughWindow(waitShown(root.get(), QStringLiteral("billImportResultDownload")));
+        EXPECT_EVENTUALLY(QFile::exists(failed));
+        Result<XlsxSheet> back = XlsxReader::readFile(failed);
+        EXPECT_TRUE(back) << back.error().message.toStdString();
+        EXPECT_EVENTUALLY(topDialogText().contains(QStringLiteral("导出成功")));
+        clickThroughWindow(waitShown(root.get(), QStringLiteral("tipsButton")));
+        EXPECT_EVENTUALLY(!topDialogText().contains(QStringLiteral("导出成功")));
+        return back ? std::optional<XlsxSheet>(std::move(back).value()) : std::nullopt;
+    }
+
+    // "查看单据" closes the result.
+    void closeResult()
+    {
+        clickThroughWindow(waitShown(root.get(), QStringLiteral("billImportResultView")));
+        EXPECT_EVENTUALLY(shown(root.get(), "billImportResultSummary") == nullptr);
     }
 
     QTemporaryDir m_files;
@@ -56,17 +122,13 @@ ExcelRow line(const QString &code, const QString &name, const QString &unit, qin
 TEST_F(DemoBillExcelImportTest, AWorkbookBecomesBillLinesAndItsRefusedRowDownloads)
 {
     startAsAdmin();
-    FormRoutes::inst().goBillForm(kSalesBill);
-    GoodsBillForm *form = nullptr;
-    EXPECT_EVENTUALLY((form = dynamic_cast<GoodsBillForm *>(FormRoutes::formTabController().selectedContent())) &&
-                      ToastHost::toasts().isEmpty() && form->gridCtrl().rows().size() == 1);
+    GoodsBillForm *form = openBill(kSalesBill);
     ASSERT_TRUE(form);
     const QString billWhse = form->bm().warehouse().name;
 
     // An existing goods by code and name, a goods the firm lacks, the existing one again by its
     // code alone without a price in a warehouse the firm lacks, a row naming no goods, the existing one in a
     // package its unit lacks, and a goods of colours in a colour it lacks.
-    const QString book = m_files.filePath(QStringLiteral("lines.xlsx"));
     const QList<ExcelRow> rows{
         ExcelModel::billImportTitles(int(kSalesBill)),
         line(QStringLiteral("G001"), QStringLiteral("矿泉水550ml"), QStringLiteral("瓶"), 3, QStringLiteral("2.5")),
@@ -79,18 +141,7 @@ TEST_F(DemoBillExcelImportTest, AWorkbookBecomesBillLinesAndItsRefusedRowDownloa
         line(QStringLiteral("G002"), QStringLiteral("纯棉衬衫"), QStringLiteral("件"), 1, QStringLiteral("129"),
              {.color = QStringLiteral("绿色")}),
     };
-    ASSERT_TRUE(ExcelModel::writeWorkbook(book, rows));
-    fileDialogSeam().openFiles = [book](QString, QString, bool) -> QCoro::Task<QStringList> {
-        co_return QStringList{book};
-    };
-
-    QWidget *importButton = nullptr;
-    EXPECT_EVENTUALLY((importButton = part("billExcelButton")) != nullptr);
-    clickThroughWindow(importButton);
-    QWidget *upload = waitShown(root.get(), QStringLiteral("billImportUpload"));
-    ASSERT_TRUE(upload);
-    shot(root.get(), QStringLiteral("demo_bill_excel_import_instructions"));
-    clickThroughWindow(upload);
+    ASSERT_NO_FATAL_FAILURE(importWorkbook(QStringLiteral("lines.xlsx"), rows));
 
     // The warehouse, the package and the colour the firm lacks are asked about, in row order.
     const QList<std::pair<QString, QString>> questions{{QStringLiteral("excel第4行"), QStringLiteral("新仓库甲")},
@@ -102,13 +153,8 @@ TEST_F(DemoBillExcelImportTest, AWorkbookBecomesBillLinesAndItsRefusedRowDownloa
         pressConfirm();
     }
 
-    auto *summary = waitShown<SuperRichText>(root.get(), QStringLiteral("billImportResultSummary"));
-    ASSERT_TRUE(summary);
-    EXPECT_EQ(summary->plainText(), QStringLiteral("导入完成，一共 6 行，导入 5 行，失败 1 行。"));
-    QStringList failures;
-    for (auto *l : root->findChildren<QLabel *>(QStringLiteral("billImportResultFailure")))
-        failures << l->text();
-    EXPECT_EQ(failures, QStringList{QStringLiteral("excel第5行，货号和名称同时为空，不能导入")});
+    EXPECT_EQ(resultSummary(), QStringLiteral("导入完成，一共 6 行，导入 5 行，失败 1 行。"));
+    EXPECT_EQ(resultFailures(), QStringList{QStringLiteral("excel第5行，货号和名称同时为空，不能导入")});
     shot(root.get(), QStringLiteral("demo_bill_excel_import_result"));
 
     // The five lines, in sheet order, each in a grid row above the entry row.
@@ -150,24 +196,71 @@ TEST_F(DemoBillExcelImportTest, AWorkbookBecomesBillLinesAndItsRefusedRowDownloa
                   .toInt(),
               1);
 
-    // The refused row, downloaded under the sample's titles, reads back as it was.
-    const QString failed = m_files.filePath(QStringLiteral("failed.xlsx"));
-    fileDialogSeam().saveFile = [failed](QString, QString, QString) -> QCoro::Task<QString> { co_return failed; };
-    clickThroughWindow(waitShown(root.get(), QStringLiteral("billImportResultDownload")));
-    EXPECT_EVENTUALLY(QFile::exists(failed));
-    const Result<XlsxSheet> back = XlsxReader::readFile(failed);
-    ASSERT_TRUE(back) << back.error().message.toStdString();
+    // The refused row, downloaded under the sample's titles, reads back as it was; the result
+    // stays until "查看单据".
+    const std::optional<XlsxSheet> back = downloadRefused(QStringLiteral("failed.xlsx"));
+    ASSERT_TRUE(back);
     ASSERT_EQ(back->rows.size(), 2);
     EXPECT_EQ(back->rows[0].value(0), QStringLiteral("货号"));
     EXPECT_EQ(back->rows[1].value(2), QStringLiteral("瓶"));
     EXPECT_EQ(back->rows[1].value(7), QStringLiteral("4"));
+    closeResult();
+    EXPECT_TRUE(unansweredPaths().isEmpty()) << unansweredPaths().join(u' ').toStdString();
+}
 
-    // The saved file is told of over the result, which stays until "查看单据".
-    EXPECT_EVENTUALLY(topDialogText().contains(QStringLiteral("导出成功")));
-    clickThroughWindow(waitShown(root.get(), QStringLiteral("tipsButton")));
-    EXPECT_EVENTUALLY(!topDialogText().contains(QStringLiteral("导出成功")));
-    clickThroughWindow(waitShown(root.get(), QStringLiteral("billImportResultView")));
-    EXPECT_EVENTUALLY(shown(root.get(), "billImportResultSummary") == nullptr);
+// A stock count kept in a workbook, one quantity mistyped: that row is refused with its reason and
+// goes to the refused rows, the others become the stock-take bill's lines and are saved.
+TEST_F(DemoBillExcelImportTest, AStockTakeRowWithAnUnreadableQuantityIsRefusedAndTheOthersSaved)
+{
+    constexpr qint64 kStockTake = 10;
+    startAsAdmin();
+    GoodsBillForm *form = openBill(kStockTake);
+    ASSERT_TRUE(form);
+    ASSERT_EQ(form->bm().typeId, kStockTake);
+
+    const auto counted = [](const QString &name, ExcelCell qty) {
+        ExcelRow row{QString(), name, QString(), QString(), QString(), QString(), QString(), qty};
+        while (row.size() < 20)
+            row << QString();
+        return row;
+    };
+    ASSERT_NO_FATAL_FAILURE(importWorkbook(QStringLiteral("count.xlsx"),
+                                           {ExcelModel::billImportTitles(int(kStockTake)),
+                                            counted(QStringLiteral("矿泉水550ml"), qint64(5)),
+                                            counted(QStringLiteral("可乐330ml"), QStringLiteral("abc")),
+                                            counted(QStringLiteral("橙汁1L"), qint64(3))}));
+    EXPECT_EQ(resultSummary(), QStringLiteral("导入完成，一共 3 行，导入 2 行，失败 1 行。"));
+    EXPECT_EQ(resultFailures(), QStringList{QStringLiteral("excel第3行， 可乐330ml 数量填写不正确!，无法导入")});
+    shot(root.get(), QStringLiteral("demo_bill_excel_import_stock_take"));
+
+    // The refused row reads back from its download as it was typed.
+    const std::optional<XlsxSheet> back = downloadRefused(QStringLiteral("refused.xlsx"));
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->rows.size(), 2);
+    EXPECT_EQ(back->rows[1].value(1), QStringLiteral("可乐330ml"));
+    EXPECT_EQ(back->rows[1].value(7), QStringLiteral("abc"));
+    closeResult();
+
+    const auto &goods = form->bm().goodsList;
+    ASSERT_EQ(goods.size(), 2);
+    EXPECT_EQ(goods[0]->name, QStringLiteral("矿泉水550ml"));
+    EXPECT_EQ(goods[1]->name, QStringLiteral("橙汁1L"));
+    EXPECT_DOUBLE_EQ(goods[0]->itemList[0]->qty, 5);
+    EXPECT_DOUBLE_EQ(goods[1]->itemList[0]->qty, 3);
+
+    const int before = db().scalar(QStringLiteral("SELECT count(*) FROM bill WHERE type_id = ?"), {kStockTake}).toInt();
+    clickThroughWindow(waitShown(root.get(), QStringLiteral("billDraftButton")));
+    EXPECT_EVENTUALLY(db().scalar(QStringLiteral("SELECT count(*) FROM bill WHERE type_id = ?"), {kStockTake}).toInt() ==
+                      before + 1);
+    const qint64 billId =
+        db().scalar(QStringLiteral("SELECT max(id) FROM bill WHERE type_id = ?"), {kStockTake}).toLongLong();
+    QStringList saved;
+    QSqlQuery lines = db().exec(QStringLiteral("SELECT r.name FROM bill_line l JOIN record r ON r.kind = 'goods' AND "
+                                               "r.id = l.goods_id WHERE l.bill_id = ? ORDER BY l.line_no"),
+                                {billId});
+    while (lines.next())
+        saved << lines.value(0).toString();
+    EXPECT_EQ(saved, (QStringList{QStringLiteral("矿泉水550ml"), QStringLiteral("橙汁1L")}));
     EXPECT_TRUE(unansweredPaths().isEmpty()) << unansweredPaths().join(u' ').toStdString();
 }
 

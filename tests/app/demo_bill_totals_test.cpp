@@ -33,7 +33,7 @@ class DemoBillTotalsTest : public DemoFixture
 protected:
     void TearDown() override
     {
-        for (const char *key : {"billTotalGroup_4", "billTotalGroup_6"})
+        for (const char *key : {"billTotalGroup_4", "billTotalGroup_6", "orderTotalGroup_6"})
             Prefs::getInstance().remove(QString::fromLatin1(key));
         DemoFixture::TearDown();
     }

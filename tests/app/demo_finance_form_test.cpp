@@ -80,7 +80,6 @@ TEST_F(DemoFinanceFormTest, TheStatementsSplitTheBookedSubjectsAndALineOpensItsL
     const FinanceModel &model = balance->financeModel();
     EXPECT_NEAR(model.equity(), model.assetTotal() - model.liabilityTotal(), 0.005);
     EXPECT_NEAR(columnTotal(balance->leftCtrl()), model.assetTotal(), 0.005);
-    EXPECT_FALSE(balance->capNote()->isVisible());
     shot(root.get(), QStringLiteral("demo_finance_balance"));
 
     clickGridCell(balance->leftGrid(), cash, QStringLiteral("subject_name"), Qt::LeftButton, true);

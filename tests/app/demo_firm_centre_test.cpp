@@ -31,9 +31,13 @@ namespace {
 class DemoFirmCentreTest : public DemoFixture
 {
 protected:
+    // The firm logo of the main window's title bar leads there.
     FirmInfoPage *openFirmCentre()
     {
-        (void)Routes::inst().to<FirmInfoPage>({}, {.barrierDismissible = true});
+        QWidget *logo = shownNamed<QWidget>("firmLogo");
+        EXPECT_NE(logo, nullptr);
+        if (logo)
+            clickThroughWindow(logo);
         FirmInfoPage *page = nullptr;
         EXPECT_EVENTUALLY((page = screen<FirmInfoPage>()) != nullptr && shown(page, "firmInfoHeading"));
         if (page)

@@ -51,10 +51,18 @@ protected:
 
 } // namespace
 
-// The admin disables two customers on the customer batch page; the service keeps the change and
-// the settle days the page sends from the start.
-TEST_F(DemoPartnerBatchTest, TheCustomerPageDisablesTheTickedCustomers)
+// The admin disables two customers and gives them a comment on the customer batch page; the
+// service keeps both, and each customer's settle period stays as it was, since the page sends
+// only what was filled.
+TEST_F(DemoPartnerBatchTest, TheCustomerPageChangesOnlyWhatWasFilled)
 {
+    const QList<std::pair<qint64, qint64>> periods{{2, 7}, {3, 45}};
+    for (const auto &[id, days] : periods) {
+        Json tp = kept(id);
+        ASSERT_FALSE(tp.empty()) << id;
+        tp["settle_days"] = days;
+        db().putRecord(QStringLiteral("tp"), tp, "name", "tel", "type");
+    }
     auto result = std::make_shared<std::optional<QVariant>>();
     [](std::shared_ptr<std::optional<QVariant>> out) -> QCoro::Task<void> {
         *out = co_await Routes::inst().to<BatchEditCustomerPage>({.ids = {2, 3}}, {.height = 660, .width = 520});
@@ -67,14 +75,22 @@ TEST_F(DemoPartnerBatchTest, TheCustomerPageDisablesTheTickedCustomers)
     clickThroughWindow(status->item(2)->box());
     settle();
     EXPECT_EQ(status->selectedIndexes(), QList<int>{2});
+    auto *page = screen<BatchEditCustomerPage>();
+    ASSERT_NE(page, nullptr);
+    auto *comment = shownChild<ItemEditor>(QStringLiteral("batchCustComment"));
+    ASSERT_NE(comment, nullptr);
+    typeInto(page, comment->editor(), QStringLiteral("月结客户"));
+    settle();
     shot(root.get(), QStringLiteral("demo_batch_edit_customer"));
     clickThroughWindow(shownChild<QWidget>(QStringLiteral("batchCustSave")));
     EXPECT_EVENTUALLY(result->has_value());
     ASSERT_TRUE(result->has_value());
     EXPECT_EQ(**result, QVariant(true));
-    for (qint64 id : {2, 3}) {
-        EXPECT_EQ(kept(id).value("status", -1), 0) << id;
-        EXPECT_EQ(kept(id).value("settle_days", -1), 30) << id;
+    for (const auto &[id, days] : periods) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(kept(id).value("status", -1), 0);
+        EXPECT_EQ(kept(id).value("comment", std::string()), "月结客户");
+        EXPECT_EQ(kept(id).value("settle_days", qint64(-1)), days);
     }
     EXPECT_EQ(kept(4).value("status", -1), 1);
     EXPECT_TRUE(unansweredPaths().isEmpty()) << unansweredPaths().join(u',').toStdString();
@@ -124,7 +140,8 @@ TEST_F(DemoPartnerBatchTest, TheFilterNarrowsTheCustomerListByALabel)
     EXPECT_TRUE(**applied);
     EXPECT_EQ(model->drawerData.labelList, QList<qint64>{5});
 
-    const QList<CustomerData> rows = QCoro::waitFor(model->loadCustomerList(1, 50, QString()));
+    const QList<CustomerData> rows =
+        QCoro::waitFor(model->loadCustomerList(1, 50, QString())).value_or(QList<CustomerData>{});
     QStringList names;
     for (const CustomerData &c : rows) {
         names << c.name;

@@ -26,7 +26,7 @@
 namespace {
 
 constexpr int kSalesGroup = 2;
-constexpr qint64 kModule = 321;
+constexpr qint64 kModule = 317;
 
 // The demo firm's admin opens the overdue receivables from the sales menu: with the customers' own
 // settlement periods the demo's recent bills are not yet due; days set for all bring the unpaid

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -17,7 +18,8 @@ namespace {
 
 // The demo firm's admin opens the stock detail of the goods stocked in the most warehouses:
 // the stock lines are the service's stock, a card narrows them and the history to its
-// warehouse, and a forced cost adjustment typed into the real dialog rewrites the cost there.
+// warehouse, and a forced cost adjustment typed into the real dialog rewrites the cost there
+// once it is a price.
 class DemoStockInfoTest : public DemoFixture
 {
 protected:
@@ -33,7 +35,7 @@ protected:
     }
 };
 
-TEST_F(DemoStockInfoTest, StockLinesFollowAWarehouseAndACostIsAdjusted)
+TEST_F(DemoStockInfoTest, StockLinesFollowAWarehouseAndACostIsAdjustedToAPriceOnly)
 {
     ASSERT_TRUE(startProgram());
     logIn(QString::fromLatin1(kAdmin), QString::fromLatin1(kPassword));
@@ -89,6 +91,28 @@ TEST_F(DemoStockInfoTest, StockLinesFollowAWarehouseAndACostIsAdjusted)
                       field->isVisible());
     ASSERT_NE(field, nullptr);
     shot(root.get(), QStringLiteral("demo_stock_info_adjust"));
+    QSqlQuery before = db().exec(
+        QStringLiteral("SELECT group_concat(cost) FROM stock WHERE goods_id = ? AND whse_id = ? AND sku_id = 0"),
+        {goodsId, whse});
+    ASSERT_TRUE(before.next());
+    const QString costsBefore = before.value(0).toString();
+
+    // An empty entry would rewrite every past cost with 0: it is refused, the dialog stays open
+    // with the reason, and the service keeps its costs.
+    retype(field, QString(), Ascii::AsKeys);
+    QTest::keyClick(field->field(), Qt::Key_Return);
+    QLabel *refusal = nullptr;
+    EXPECT_EVENTUALLY((refusal = shownNamed<QLabel>("inputError")) != nullptr);
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_EQ(refusal->text(), QStringLiteral("请输入不小于0的成本单价"));
+    EXPECT_TRUE(field->isVisible()) << "the input stays open";
+    shot(root.get(), QStringLiteral("demo_stock_info_adjust_refused"));
+    QSqlQuery kept = db().exec(
+        QStringLiteral("SELECT group_concat(cost) FROM stock WHERE goods_id = ? AND whse_id = ? AND sku_id = 0"),
+        {goodsId, whse});
+    ASSERT_TRUE(kept.next());
+    EXPECT_EQ(kept.value(0).toString(), costsBefore);
+
     retype(field, QStringLiteral("12.5"), Ascii::AsKeys);
     QTest::keyClick(field->field(), Qt::Key_Return);
     EXPECT_EVENTUALLY(ready(form->stockCtrl()) && cell(form->stockCtrl(), 0, "price") == 12.5);

@@ -32,31 +32,38 @@ QString rowText(const DataRowPtr &row, const char *field)
 
 TEST_F(DemoStockWarnTest, LimitsOfTheDemoGoodsGiveShortageAndOverstock)
 {
-    // A goods short everywhere, and one that is over its limit wherever it has stock.
+    // Two goods with stock: one short everywhere with no upper limit (0, "不限制"), and one over
+    // its upper limit of 1 wherever it holds more, with no lower limit.
     QList<Json> goods = db().records(QStringLiteral("goods"));
-    ASSERT_GE(goods.size(), 2);
-    qint64 over = 0;
-    for (const Json &g : goods)
-        if (db().stockQty(DemoBills::whole(g, "id")) > 0) {
-            over = DemoBills::whole(g, "id");
-            break;
-        }
-    ASSERT_NE(over, 0) << "the demo has stock";
-    Json &shortG = goods[0]["id"].get<qint64>() == over ? goods[1] : goods[0];
-    const qint64 shortId = DemoBills::whole(shortG, "id");
+    const QList<Json> whses = db().records(QStringLiteral("warehouse"));
+    QList<qint64> stocked;
+    for (const Json &g : goods) {
+        const qint64 id = DemoBills::whole(g, "id");
+        for (const Json &w : whses)
+            if (!stocked.contains(id) && db().stockQty(id, std::nullopt, DemoBills::whole(w, "id")) > 1)
+                stocked << id;
+    }
+    ASSERT_GE(stocked.size(), 2) << "the demo has stock";
+    const qint64 over = stocked[0];
+    const qint64 shortId = stocked[1];
+    Json shortG = *db().record(QStringLiteral("goods"), shortId);
     shortG["lower_limit"] = 100000;
-    shortG["upper_limit"] = 200000;
+    shortG["upper_limit"] = 0;
     db().putRecord(QStringLiteral("goods"), shortG);
     Json overG = *db().record(QStringLiteral("goods"), over);
     overG["lower_limit"] = 0;
-    overG["upper_limit"] = 0;
+    overG["upper_limit"] = 1;
     db().putRecord(QStringLiteral("goods"), overG);
-    const qsizetype warehouses = db().records(QStringLiteral("warehouse")).size();
+    const qsizetype warehouses = whses.size();
 
     startAsAdmin();
     auto *form = openList<StockWarnListForm>(QStringLiteral("StockWarnListForm"));
     ASSERT_NE(form, nullptr);
     EXPECT_GT(form->gridCtrl().rows().size(), size_t(warehouses));
+    for (const DataRowPtr &row : form->gridCtrl().rows())
+        if (rowText(row, "id").toLongLong() == shortId)
+            EXPECT_TRUE(rowText(row, "warn_info").startsWith(QStringLiteral("缺货：")))
+                << "no upper limit: short, never over";
     shot(root.get(), QStringLiteral("demo_stock_warn"));
 
     QTest::mouseClick(form->kindBoxes()->item(0)->box(), Qt::LeftButton);

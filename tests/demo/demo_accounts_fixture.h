@@ -10,12 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <qcoro/qcorotask.h>
 
+#include <algorithm>
 #include <memory>
 
 // The real client against the demo service on 127.0.0.1, on a fresh database file in a temporary
@@ -78,6 +80,15 @@ protected:
                                        record.token ? record.token->refreshToken.value_or(QString()) : QString());
     }
 
+    // The time a request is signed at: now, and after the one before, as the client does, so that
+    // no two requests are signed alike.
+    static qint64 signingTime()
+    {
+        static qint64 last = 0;
+        last = std::max(last + 1, QDateTime::currentMSecsSinceEpoch());
+        return last;
+    }
+
     // A request as the server hands it to the service, signed with the client's constant unless
     // told otherwise; with the token as "Authorization" when one is given.
     StandinServer::Request request(const QString &method, const QString &path,
@@ -88,7 +99,7 @@ protected:
         r.method = method;
         r.path = path;
         r.queryItems = query;
-        r.queryItems.append({QStringLiteral("timestamp"), QStringLiteral("1700000000000")});
+        r.queryItems.append({QStringLiteral("timestamp"), QString::number(signingTime())});
         r.body = body;
         if (!token.isEmpty())
             r.headers.append({QByteArrayLiteral("Authorization"), "Bearer " + token.toUtf8()});

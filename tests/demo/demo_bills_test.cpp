@@ -822,8 +822,14 @@ TEST_F(DemoBillsTest, RebuyImportListsAPartnersOrdersWithWhatArrived)
     BM sale;
     sale.id = place(4, 4, Json{{"order_id_list", Json::array({order.id})}});
 
-    const QList<BillImportData> orders =
-        QCoro::waitFor(BillListModel::importBill(std::nullopt, false, 1, QString(), kCustomer, 6));
+    // Every page is answered: a failed request would read as no bills.
+    const auto imported = [](std::optional<qint64> billId, const QString &q, qint64 tpId, qint64 typeId) {
+        const std::optional<QList<BillImportData>> page =
+            QCoro::waitFor(BillListModel::importBill(billId, false, 1, q, tpId, typeId));
+        EXPECT_TRUE(page.has_value());
+        return page.value_or(QList<BillImportData>{});
+    };
+    const QList<BillImportData> orders = imported(std::nullopt, QString(), kCustomer, 6);
     ASSERT_EQ(orders.size(), 1);
     EXPECT_EQ(orders[0].id.optional(), order.id);
     EXPECT_DOUBLE_EQ(orders[0].qty, 10);
@@ -834,21 +840,16 @@ TEST_F(DemoBillsTest, RebuyImportListsAPartnersOrdersWithWhatArrived)
     EXPECT_DOUBLE_EQ(orders[0].row[0].detail[0].qty, 10);
     EXPECT_DOUBLE_EQ(orders[0].row[0].detail[0].arriveQty, 4);
 
-    const QList<BillImportData> sales =
-        QCoro::waitFor(BillListModel::importBill(std::nullopt, false, 1, QString(), kCustomer, 4));
+    const QList<BillImportData> sales = imported(std::nullopt, QString(), kCustomer, 4);
     ASSERT_EQ(sales.size(), 1);
     EXPECT_EQ(sales[0].id.optional(), sale.id);
     EXPECT_DOUBLE_EQ(sales[0].row[0].detail[0].arriveQty, 0);
 
-    EXPECT_EQ(QCoro::waitFor(BillListModel::importBill(order.id, false, 1, QString(), kCustomer, 6)).size(), 1);
-    EXPECT_TRUE(
-        QCoro::waitFor(BillListModel::importBill(order.id + 1000, false, 1, QString(), kCustomer, 6)).isEmpty());
-    EXPECT_EQ(
-        QCoro::waitFor(BillListModel::importBill(std::nullopt, false, 1, QStringLiteral("T901"), kCustomer, 6)).size(),
-        1);
-    EXPECT_TRUE(QCoro::waitFor(BillListModel::importBill(std::nullopt, false, 1, QStringLiteral("T902"), kCustomer, 6))
-                    .isEmpty());
-    EXPECT_TRUE(QCoro::waitFor(BillListModel::importBill(std::nullopt, false, 1, QString(), kSupplier, 6)).isEmpty());
+    EXPECT_EQ(imported(order.id, QString(), kCustomer, 6).size(), 1);
+    EXPECT_TRUE(imported(order.id + 1000, QString(), kCustomer, 6).isEmpty());
+    EXPECT_EQ(imported(std::nullopt, QStringLiteral("T901"), kCustomer, 6).size(), 1);
+    EXPECT_TRUE(imported(std::nullopt, QStringLiteral("T902"), kCustomer, 6).isEmpty());
+    EXPECT_TRUE(imported(std::nullopt, QString(), kSupplier, 6).isEmpty());
 
     // The orders' tab of the summary counts the orders.
     const std::optional<AcntTotalData> total = QCoro::waitFor(TpModel::loadAccountTotal(kCustomer, QList<qint64>{6}));

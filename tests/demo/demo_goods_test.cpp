@@ -750,6 +750,13 @@ TEST_F(DemoGoodsTest, BatchChangesActOnTheChosenGoodsOrOnTheListQuery)
     EXPECT_EQ(goods(2)["exp_days"], 90);
     EXPECT_EQ(goods(2)["upper_limit"], 12);
     EXPECT_EQ(goods(2)["batch_state"], true);
+    // Day counts not sent stay.
+    EXPECT_TRUE(batch("batch_edit_trade_state", with({{"batch_state", true}, {"exp_state", true}, {"sn_state", false},
+                                                      {"warn_days", 5}, {"stock_warn", false},
+                                                      {"upper_limit", nullptr}, {"lower_limit", nullptr}}))
+                    .success);
+    EXPECT_EQ(goods(2)["exp_days"], 90);
+    EXPECT_EQ(goods(2)["warn_days"], 5);
 
     // Attributes: colours sent replace the goods' own; sizes not sent stay.
     const Json sizesBefore = goods(2)["size"];

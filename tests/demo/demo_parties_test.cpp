@@ -97,7 +97,8 @@ TEST_F(DemoPartiesTest, ACustomerSavedIsListedAndLoadedBackWithItsLevelLabelsAnd
     ASSERT_TRUE(QCoro::waitFor(editor.saveCustomerInfo(id)));
     EXPECT_EQ(partnerCount(), count);
     const auto addresses = QCoro::waitFor(CustAddressModel::loadAddressList(id));
-    ASSERT_EQ(addresses.size(), 1);
+    ASSERT_TRUE(addresses);
+    ASSERT_EQ(addresses->size(), 1);
 
     // The bills' partner look-up finds it by id and by search.
     const std::optional<TpData> tp = QCoro::waitFor(TpModel::loadTp(id));
@@ -199,7 +200,8 @@ TEST_F(DemoPartiesTest, ListsFilterAndPage)
     CustListArgs byLabel;
     byLabel.labelId = 6;
     QStringList north;
-    for (const CustomerData &c : QCoro::waitFor(list.loadCustomerList(1, 20, {}, byLabel)))
+    for (const CustomerData &c :
+         QCoro::waitFor(list.loadCustomerList(1, 20, {}, byLabel)).value_or(QList<CustomerData>{}))
         north << c.name;
     // Newest first, the list's own first sort.
     EXPECT_EQ(north, (QStringList{QStringLiteral("天津和平商场"), QStringLiteral("北京王府井店")}));
@@ -209,7 +211,8 @@ TEST_F(DemoPartiesTest, ListsFilterAndPage)
     byDebt.gridSortField = QStringLiteral("debt");
     byDebt.gridSortAsc = true;
     QStringList vip;
-    for (const CustomerData &c : QCoro::waitFor(list.loadCustomerList(1, 20, {}, byDebt)))
+    for (const CustomerData &c :
+         QCoro::waitFor(list.loadCustomerList(1, 20, {}, byDebt)).value_or(QList<CustomerData>{}))
         vip << c.name;
     EXPECT_EQ(vip,
               (QStringList{QStringLiteral("陈静"), QStringLiteral("北京王府井店"), QStringLiteral("广州天河服饰")}));
@@ -217,7 +220,7 @@ TEST_F(DemoPartiesTest, ListsFilterAndPage)
     SupplierListModel suppliers;
     SupplierListArgs one;
     one.id = 21;
-    const QList<SupplierData> found = QCoro::waitFor(suppliers.loadList(1, one));
+    const QList<SupplierData> found = QCoro::waitFor(suppliers.loadList(1, one)).value_or(QList<SupplierData>{});
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(found[0].name, QStringLiteral("默认供应商"));
     EXPECT_EQ(found[0].type, 0);
@@ -389,11 +392,11 @@ TEST_F(DemoPartiesTest, ASupplierSavedKeepsItsOpeningPayableAndLabels)
     SupplierListModel list;
     SupplierListArgs one;
     one.id = saved->id;
-    const QList<SupplierData> found = QCoro::waitFor(list.loadList(1, one));
+    const QList<SupplierData> found = QCoro::waitFor(list.loadList(1, one)).value_or(QList<SupplierData>{});
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(found[0].debt, 1000.0);
     EXPECT_EQ(found[0].labels, QString());
-    EXPECT_TRUE(QCoro::waitFor(CustLabelModel::loadCustLabel(*saved->id)).isEmpty());
+    EXPECT_TRUE(QCoro::waitFor(CustLabelModel::loadCustLabel(*saved->id)).value().isEmpty());
 }
 
 TEST_F(DemoPartiesTest, LabelsAndAddressesAreKeptPerPartner)
@@ -411,9 +414,9 @@ TEST_F(DemoPartiesTest, LabelsAndAddressesAreKeptPerPartner)
     EXPECT_EQ(QCoro::waitFor(CustLabelModel::loadLabelGroupList())[1].labelList.size(), 4);
 
     // Customer 6 carries label 5 (华南); deleting the label takes it off the customer.
-    EXPECT_EQ(QCoro::waitFor(CustLabelModel::loadCustLabel(6)).size(), 3);
+    EXPECT_EQ(QCoro::waitFor(CustLabelModel::loadCustLabel(6)).value().size(), 3);
     EXPECT_TRUE(QCoro::waitFor(CustLabelModel::deleteLabel(5)));
-    EXPECT_EQ(QCoro::waitFor(CustLabelModel::loadCustLabel(6)).size(), 2);
+    EXPECT_EQ(QCoro::waitFor(CustLabelModel::loadCustLabel(6)).value().size(), 2);
     EXPECT_TRUE(QCoro::waitFor(CustLabelModel::deleteLabel(west)));
 
     CustomerAddressData address;
@@ -423,13 +426,13 @@ TEST_F(DemoPartiesTest, LabelsAndAddressesAreKeptPerPartner)
     address.defAddress = true;
     const std::optional<qint64> addressId = QCoro::waitFor(CustAddressModel::postAddress(address));
     ASSERT_TRUE(addressId);
-    QList<CustomerAddressData> list = QCoro::waitFor(CustAddressModel::loadAddressList(2));
+    QList<CustomerAddressData> list = QCoro::waitFor(CustAddressModel::loadAddressList(2)).value();
     ASSERT_EQ(list.size(), 2);
     // The new default address is the only default one.
     EXPECT_EQ(list[0].defAddress, false);
     EXPECT_EQ(list[1].defAddress, true);
     EXPECT_TRUE(QCoro::waitFor(CustAddressModel::delAddress(*addressId)));
-    EXPECT_EQ(QCoro::waitFor(CustAddressModel::loadAddressList(2)).size(), 1);
+    EXPECT_EQ(QCoro::waitFor(CustAddressModel::loadAddressList(2)).value().size(), 1);
 
     // Customers per price level.
     QList<qint64> counts;
@@ -551,7 +554,7 @@ TEST_F(DemoPartiesTest, AMergedPartnerHandsItsBillsBalanceAndAddressesOn)
     EXPECT_FALSE(db->record(QStringLiteral("tp"), 3));
     const Json into = *db->record(QStringLiteral("tp"), 2);
     EXPECT_EQ(into.value("debt", 0.0), debt);
-    EXPECT_EQ(QCoro::waitFor(CustAddressModel::loadAddressList(2)).size(), 2);
+    EXPECT_EQ(QCoro::waitFor(CustAddressModel::loadAddressList(2)).value().size(), 2);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT tp_id FROM bill WHERE code = 'M-1'")).toLongLong(), 2);
     EXPECT_EQ(
         db->scalar(QStringLiteral("SELECT json_extract(json, '$.tp_id') FROM bill WHERE code = 'M-1'")).toLongLong(),

@@ -363,8 +363,9 @@ TEST_F(BillListModelTest, PrintPagesAndImportListCarryTheirQuery)
 
     server.onJson("GET", "bill/rebuy/import", ok(Json::array({{{"id", 5}, {"type_id", 4}, {"code", "X"}}})));
     const auto rows = QCoro::waitFor(BillListModel::importBill(9, true, 2, QStringLiteral("衬衫"), 30, 4));
-    ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows[0].code, QStringLiteral("X"));
+    ASSERT_TRUE(rows.has_value());
+    ASSERT_EQ(rows->size(), 1);
+    EXPECT_EQ(rows->at(0).code, QStringLiteral("X"));
     QCoro::waitFor(BillListModel::importBill(std::nullopt, false, 1, QString(), 30, 4));
     const auto imports = server.requestsTo("bill/rebuy/import");
     ASSERT_EQ(imports.size(), 2);

@@ -150,7 +150,9 @@ TEST_F(CustInfoModelTest, ChecksStopTheSaveBeforeAnythingIsSent)
     EXPECT_EQ(server.requests().size(), 3);
 }
 
-TEST_F(CustInfoModelTest, ANewPictureIsUploadedOnlyAfterTheServerAccepted)
+// A new picture is stored before the record that names it; the replaced one goes only after the
+// record was accepted, and a refused record takes the fresh picture away again.
+TEST_F(CustInfoModelTest, ANewPictureIsStoredBeforeTheRecordAndTheOldOneDeletedAfter)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("face.jpg");
@@ -166,12 +168,20 @@ TEST_F(CustInfoModelTest, ANewPictureIsUploadedOnlyAfterTheServerAccepted)
     m.image.path = file;
     m.image.exName = "jpg";
     m.image.fileKey = "customer/42/old.jpg";
+    const QStringList stored{"GET base/tp/duplicate_check", "GET other/cos/sign_list", "PUT cos",
+                             "POST base/customer/list", "DELETE other/cos/delete"};
+    const auto sentName = [this] {
+        return QString::fromStdString(server.requestsTo("base/customer/list").last().bodyJson()["img"].get<std::string>());
+    };
 
     server.onJson("POST", "base/customer/list", Json{{"retCode", -5}, {"msg", "名称重复"}});
     server.clearRequests();
     EXPECT_EQ(QCoro::waitFor(m.saveCustomerInfo(7)), std::nullopt);
     EXPECT_EQ(ui->tips, QStringList{"名称重复"});
-    EXPECT_EQ(order(), (QStringList{"GET base/tp/duplicate_check", "POST base/customer/list"}));
+    EXPECT_EQ(order(), stored);
+    EXPECT_EQ(server.requestsTo("other/cos/delete").last().bodyJson()["cos_name_list"],
+              Json::array({sentName().toStdString()}))
+        << "the refused record's fresh picture goes, the stored one stays";
     EXPECT_EQ(m.image.fileKey, "customer/42/old.jpg");
 
     server.onJson("POST", "base/customer/list", list(Json::array({Json{{"id", 7}, {"name", "甲"}}})));
@@ -180,21 +190,17 @@ TEST_F(CustInfoModelTest, ANewPictureIsUploadedOnlyAfterTheServerAccepted)
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->ownerName, QStringLiteral("小王"));
     EXPECT_EQ(saved->levelName, QStringLiteral("批发价"));
-    ASSERT_TRUE(waitForRequests(5));
     const Json body = server.requestsTo("base/customer/list").last().bodyJson();
-    const QString stored = QString::fromStdString(body["img"].get<std::string>());
-    EXPECT_TRUE(stored.startsWith("customer/42/") && stored.endsWith(".jpg")) << stored.toStdString();
+    const QString name = sentName();
+    EXPECT_TRUE(name.startsWith("customer/42/") && name.endsWith(".jpg")) << name.toStdString();
     EXPECT_EQ(body["discount"], 0.85);
     EXPECT_EQ(body["level_id"], 2);
     EXPECT_EQ(body["owner_id"], 4);
-    const QStringList seen = order();
-    EXPECT_EQ(seen.mid(0, 2), (QStringList{"GET base/tp/duplicate_check", "POST base/customer/list"}));
-    EXPECT_TRUE(seen.contains("DELETE other/cos/delete"));
-    EXPECT_EQ(seen.last(), "PUT cos");
-    EXPECT_EQ(puts().last().path, "cos/" + stored);
+    EXPECT_EQ(order(), stored);
+    EXPECT_EQ(puts().last().path, "cos/" + name);
     EXPECT_EQ(server.requestsTo("other/cos/delete").last().bodyJson()["cos_name_list"],
               Json::array({"customer/42/old.jpg"}));
-    EXPECT_EQ(m.image.fileKey, stored);
+    EXPECT_EQ(m.image.fileKey, name);
 }
 
 TEST_F(CustInfoModelTest, ALevelTheFirmNoLongerListsIsKept)

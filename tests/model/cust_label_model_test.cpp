@@ -42,7 +42,7 @@ TEST_F(CustLabelModelTest, LabelAndAddressRequests)
     ASSERT_TRUE(who);
     EXPECT_EQ((*who)["tp_name"], "甲");
 
-    EXPECT_TRUE(QCoro::waitFor(CustAddressModel::loadAddressList(std::nullopt)).isEmpty());
+    EXPECT_TRUE(QCoro::waitFor(CustAddressModel::loadAddressList(std::nullopt)).value().isEmpty());
     CustomerAddressData a;
     a.address = "一路1号";
     a.tpId = 7;

@@ -61,7 +61,8 @@ TEST_P(CustomerQuery, HoldsExactlyTheKeysInOrder)
     CustListModel model;
     if (c.filter)
         c.filter(model.drawerData);
-    const QList<CustomerData> rows = QCoro::waitFor(model.loadCustomerList(1, 20, c.search, c.args));
+    const QList<CustomerData> rows =
+        QCoro::waitFor(model.loadCustomerList(1, 20, c.search, c.args)).value_or(QList<CustomerData>{});
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[1].name, QStringLiteral("乙"));
     ASSERT_EQ(sent().size(), 1);
@@ -213,7 +214,7 @@ TEST_F(CustListModelTest, SupplierQueryKeepsItsPageSizeAndSendsAnEmptySearch)
     first.pageSize = 50;
     first.searchStr = QString();
     first.labelId = 0;
-    const QList<SupplierData> rows = QCoro::waitFor(model.loadList(1, first));
+    const QList<SupplierData> rows = QCoro::waitFor(model.loadList(1, first)).value_or(QList<SupplierData>{});
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].name, QStringLiteral("丙"));
     SupplierListArgs second;
@@ -226,9 +227,9 @@ TEST_F(CustListModelTest, SupplierQueryKeepsItsPageSizeAndSendsAnEmptySearch)
                                    "GET base/supplier/list page=2&page_size=50&desc=total&id=3&label_id=6"}));
     EXPECT_EQ(model.pageSize, 50);
 
-    // A failed page is an empty list after the client's toast.
+    // A failed page is none after the client's toast.
     server.onJson("GET", "base/supplier/list", Json{{"retCode", -3}, {"msg", "忙"}});
-    EXPECT_TRUE(QCoro::waitFor(model.loadList(1)).isEmpty());
+    EXPECT_FALSE(QCoro::waitFor(model.loadList(1)).has_value());
     EXPECT_EQ(ui->toasts.last().message, QStringLiteral("忙"));
 }
 

@@ -383,13 +383,15 @@ TEST_F(ExcelBillImportTest, RowsAreMatchedOnceTakenInSheetOrderAndCountedWithout
     EXPECT_EQ(sent.front(), expected);
 
     EXPECT_EQ(resultArgs().value("counted").toInt(), 7);
-    EXPECT_EQ(failureTitles(), (QStringList{QStringLiteral("excel第3行，货号和名称同时为空，不能导入")}));
+    // A price that is no number refuses its row.
+    EXPECT_EQ(failureTitles(), (QStringList{QStringLiteral("excel第3行，货号和名称同时为空，不能导入"),
+                                            QStringLiteral("excel第5行，G1 Beta 价格填写不正确!，无法导入")}));
 
-    // Code of one goods with the name of another: new; blanks around a name count.
-    ASSERT_EQ(bm.goodsList.size(), 6);
+    // Blanks around a name count.
+    ASSERT_EQ(bm.goodsList.size(), 5);
     const QList<std::tuple<QString, QString, bool, std::optional<qint64>>> lines{
-        {"G1", "Alpha", false, 1}, {"G1", "Beta", true, 0},  {"", " beta", true, 0},
-        {"S9", "Serial", true, 0}, {"G2", "Beta", false, 2}, {"G2", "Beta", false, 2},
+        {"G1", "Alpha", false, 1}, {"", " beta", true, 0}, {"S9", "Serial", true, 0},
+        {"G2", "Beta", false, 2},  {"G2", "Beta", false, 2},
     };
     for (int i = 0; i < lines.size(); ++i) {
         SCOPED_TRACE(i);
@@ -400,26 +402,26 @@ TEST_F(ExcelBillImportTest, RowsAreMatchedOnceTakenInSheetOrderAndCountedWithout
         EXPECT_EQ(lineAt(i).id, id);
         EXPECT_EQ(lineAt(i).itemList.size(), 1);
     }
-    EXPECT_EQ(calls.size(), 6);
+    EXPECT_EQ(calls.size(), 5);
     for (int i = 0; i < calls.size(); ++i)
         EXPECT_EQ(calls[i].name, lineAt(i).name) << i;
 
-    // A price that is no number reads 0; serial numbers set the quantity.
+    // Serial numbers set the quantity.
     EXPECT_DOUBLE_EQ(skuAt(0).price, 12.5);
     EXPECT_DOUBLE_EQ(skuAt(0).qty, 2);
     EXPECT_DOUBLE_EQ(lineAt(0).cartTotal, 25);
-    EXPECT_DOUBLE_EQ(skuAt(1).price, 0);
-    EXPECT_EQ(skuAt(3).snList, (QStringList{"a", "b", "c"}));
-    EXPECT_DOUBLE_EQ(skuAt(3).qty, 3);
-    EXPECT_DOUBLE_EQ(skuAt(5).qty, 3);
+    EXPECT_DOUBLE_EQ(skuAt(1).price, 1);
+    EXPECT_EQ(skuAt(2).snList, (QStringList{"a", "b", "c"}));
+    EXPECT_DOUBLE_EQ(skuAt(2).qty, 3);
+    EXPECT_DOUBLE_EQ(skuAt(4).qty, 3);
 
     // Found warehouse by name ignoring case; none named or not found and declined: the bill's.
     EXPECT_EQ(lineAt(0).whseId, 2);
     EXPECT_EQ(lineAt(0).whseExId, std::nullopt);
     EXPECT_EQ(lineAt(1).whseId, 1);
     EXPECT_EQ(lineAt(1).whseExId, 2);
-    EXPECT_EQ(lineAt(3).whseId, 1);
-    EXPECT_EQ(lineAt(3).whseExId, 2);
+    EXPECT_EQ(lineAt(2).whseId, 1);
+    EXPECT_EQ(lineAt(2).whseExId, 2);
 
     // The progress: preparation, then one step per sheet row, closed before the result.
     ASSERT_FALSE(seam->progress.isEmpty());
@@ -473,6 +475,9 @@ TEST_F(ExcelBillImportTest, RowStepFailuresNameTheRowAndLeaveNothingOfIt)
                {C::ColBatch, "L2"},
                {C::ColProdDate, "2026-02-01 10:00:00"}}),
          {}},
+        // A day that does not exist is no date, never the first of March.
+        {line({{C::ColCode, "B1"}, {C::ColUnit, "个"}, {C::ColProdDate, "2026-02-30"}}),
+         QStringLiteral("excel第11行，B1 Batched 生产日期格式不正确，无法导入，请按照excel通用格式录入")},
     };
     QList<QStringList> rows;
     QStringList expected;
@@ -485,7 +490,7 @@ TEST_F(ExcelBillImportTest, RowStepFailuresNameTheRowAndLeaveNothingOfIt)
     EXPECT_EQ(failureTitles(), expected);
     // Each failure carries the row's cells.
     const QVariantList failures = resultArgs().value("failures").toList();
-    ASSERT_EQ(failures.size(), 6);
+    ASSERT_EQ(failures.size(), 7);
     EXPECT_EQ(failures[1].toMap().value("row").toStringList(), cases[1].row);
 
     ASSERT_EQ(bm.goodsList.size(), 3);
@@ -507,6 +512,69 @@ TEST_F(ExcelBillImportTest, RowStepFailuresNameTheRowAndLeaveNothingOfIt)
     ASSERT_EQ(skuAt(2).batchs.size(), 1);
     EXPECT_EQ(skuAt(2).batchs.first()->prodDateText(), "2026-02-01");
     EXPECT_EQ(lineAt(2).defaultSpecName, QStringLiteral("瓶"));
+}
+
+// A quantity, dual-quantity or price cell the firm's number style cannot read, or whose group marks
+// stand inside a group, refuses its row before anything is asked for it: taken as 0 a stock-take
+// line would count the goods as gone, "1,5" taken as 15 ten times too many. An empty cell reads 0.
+TEST_F(ExcelBillImportTest, ANumberCellThatDoesNotReadRefusesItsRow)
+{
+    answerMatches({{.id = 2, .code = "S1", .name = "Single"}});
+    struct Case
+    {
+        const char *label;
+        int column;
+        QString text;
+        QString failure; // empty: taken
+        double qty = 0;
+        double price = 0;
+    };
+    const QString qtyFailure = QStringLiteral("excel第%1行，S1 Single 数量填写不正确!，无法导入");
+    const QString priceFailure = QStringLiteral("excel第%1行，S1 Single 价格填写不正确!，无法导入");
+    const QList<Case> cases{
+        {"letters", C::ColQty, "abc", qtyFailure},
+        {"a unit after the number", C::ColQty, "12 pcs", qtyFailure},
+        {"a comma inside a group", C::ColQty, "1,5", qtyFailure},
+        {"thousands", C::ColQty, "1,500", {}, 1500},
+        {"empty", C::ColQty, "", {}, 0},
+        {"blanks around", C::ColQty, " 3 ", {}, 3},
+        {"an unreadable dual quantity", C::ColDualQty, "x", qtyFailure},
+        {"an unreadable price", C::ColPrice, "abc", priceFailure},
+        {"a comma inside a price", C::ColPrice, "2,50", priceFailure},
+        {"a price", C::ColPrice, "2.5", {}, 0, 2.5},
+    };
+    QList<QStringList> rows;
+    QStringList expected;
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        // A spec the goods lacks: a refused row is never asked about it.
+        rows << line({{C::ColCode, "S1"}, {C::ColName, "Single"}, {C::ColSpec, "箱"}, {cases[i].column, cases[i].text}});
+        if (!cases[i].failure.isEmpty())
+            expected << cases[i].failure.arg(i + 2);
+    }
+    seam->answerConfirm(true);
+    server.onJson("POST", "base/unit/append_spec", ok(Json{{"id", 31}, {"name", "箱"}, {"unit_rate", 1}}));
+    server.onJson("POST", "base/goods/append_sku", ok());
+    EXPECT_TRUE(import(sheetOf(rows)));
+    EXPECT_EQ(failureTitles(), expected);
+    const QVariantList failures = resultArgs().value("failures").toList();
+    ASSERT_EQ(failures.size(), expected.size());
+    EXPECT_EQ(failures[0].toMap().value("row").toStringList(), rows[0]) << "the refused-rows workbook gets the row";
+    EXPECT_EQ(seam->confirms.size(), 1) << "only the first taken row asks for the spec";
+
+    QList<double> taken;
+    QList<double> prices;
+    for (const Case &c : cases) {
+        if (c.failure.isEmpty()) {
+            taken << c.qty;
+            prices << c.price;
+        }
+    }
+    ASSERT_EQ(bm.goodsList.size(), taken.size());
+    for (qsizetype i = 0; i < taken.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_DOUBLE_EQ(skuAt(int(i)).qty, taken[i]);
+        EXPECT_DOUBLE_EQ(skuAt(int(i)).price, prices[i]);
+    }
 }
 
 TEST_F(ExcelBillImportTest, CellsFillTheSkuAndTheLine)

@@ -47,7 +47,6 @@ TEST_F(FinanceModelTest, TotalsAreSortedByCodeRoundedAndDifferencedExactly)
     QCoro::waitFor(model.getFinanceTotal());
 
     EXPECT_EQ(spy.count(), 1);
-    EXPECT_EQ(model.lineCount(), 8) << "the dropped codes count too";
     EXPECT_DOUBLE_EQ(model.incomeTotal(), 100.01);
     EXPECT_DOUBLE_EQ(model.expenseTotal(), 0);
     EXPECT_DOUBLE_EQ(model.profit(), 100.004);
@@ -98,8 +97,69 @@ TEST_F(FinanceModelTest, AFailedTotalsRequestKeepsTheFiguresAndNotifiesNobody)
     EXPECT_EQ(spy.count(), 0);
     EXPECT_DOUBLE_EQ(model.incomeTotal(), 5.0);
     EXPECT_EQ(model.incomeList().size(), 1);
-    EXPECT_EQ(model.lineCount(), 1);
     EXPECT_EQ(events, QStringList{"toast:失败:8000"});
+}
+
+// The totals are summed over every page the server has: pages of 40 are asked until a shorter
+// one; a failed later page keeps the earlier figures whole; a server that answers the same page
+// again whatever is asked is read once.
+TEST_F(FinanceModelTest, TotalsSumEveryPageAndAFailedPageKeepsTheOldFigures)
+{
+    // Each its own subject: even lines income, odd lines expense.
+    const auto line = [](int i, double total) {
+        const QByteArray code = QByteArray(i % 2 == 0 ? "60" : "64") + QByteArray::number(1000 + i);
+        return row(code.constData(), total);
+    };
+    QList<Json> all;
+    for (int i = 0; i < 85; ++i)
+        all << line(i, 1.0);
+    bool failSecond = false;
+    server.on("GET", "report/finance/total", [&](const StandinServer::Request &r) {
+        const int page = r.query.queryItemValue("page").toInt();
+        if (failSecond && page == 2)
+            return StandinServer::Reply::json(Json{{"retCode", -1}, {"msg", "忙"}});
+        Json out = Json::array();
+        for (int i = (page - 1) * 40; i < all.size() && i < page * 40; ++i)
+            out.push_back(all[i]);
+        return StandinServer::Reply::json(ok(out));
+    });
+    FinanceModel model;
+    QSignalSpy spy(&model, &FinanceModel::changed);
+    QCoro::waitFor(model.getFinanceTotal());
+    EXPECT_EQ(sentLines(server), (QStringList{"GET report/finance/total?type=profit&page=1&page_size=40",
+                                              "GET report/finance/total?type=profit&page=2&page_size=40",
+                                              "GET report/finance/total?type=profit&page=3&page_size=40"}));
+    EXPECT_EQ(spy.count(), 1) << "told once, when every page is in";
+    EXPECT_EQ(model.incomeList().size(), 43);
+    EXPECT_EQ(model.expenseList().size(), 42);
+    EXPECT_DOUBLE_EQ(model.incomeTotal(), 43);
+    EXPECT_DOUBLE_EQ(model.profit(), 1);
+
+    // Exactly two full pages: the third, empty, ends it.
+    all = all.mid(0, 80);
+    server.clearRequests();
+    QCoro::waitFor(model.getFinanceTotal());
+    EXPECT_EQ(sentLines(server).size(), 3);
+    EXPECT_DOUBLE_EQ(model.incomeTotal(), 40);
+    EXPECT_DOUBLE_EQ(model.profit(), 0);
+
+    failSecond = true;
+    all << line(200, 500.0);
+    QCoro::waitFor(model.getFinanceTotal());
+    EXPECT_DOUBLE_EQ(model.incomeTotal(), 40) << "a part of the lines is never summed";
+    EXPECT_EQ(model.incomeList().size(), 40);
+    EXPECT_EQ(spy.count(), 2);
+
+    // The same full page again and again: read once, not for ever.
+    Json page = Json::array();
+    for (int i = 0; i < 40; ++i)
+        page.push_back(row(i < 30 ? "6001" : "6401", 2.0));
+    server.onJson("GET", "report/finance/total", ok(page));
+    server.clearRequests();
+    QCoro::waitFor(model.getFinanceTotal());
+    EXPECT_EQ(sentLines(server).size(), 2);
+    EXPECT_DOUBLE_EQ(model.incomeTotal(), 60);
+    EXPECT_DOUBLE_EQ(model.expenseTotal(), 20);
 }
 
 TEST_F(FinanceModelTest, ReportQueriesCarryTheirKeysInOrder)

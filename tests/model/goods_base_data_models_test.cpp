@@ -13,6 +13,19 @@ namespace {
 
 class GoodsBaseDataModelsTest : public GoodsModelFixture
 {
+protected:
+    // A picture the user picked: a small file in dir.
+    static ImgData pickedPicture(const QTemporaryDir &dir)
+    {
+        const QString file = dir.filePath("scan.png");
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("png");
+        ImgData picture;
+        picture.path = file;
+        picture.exName = QStringLiteral("png");
+        return picture;
+    }
 };
 
 TEST_F(GoodsBaseDataModelsTest, UnitRequestsCarryTheirKeys)
@@ -154,17 +167,10 @@ TEST_F(GoodsBaseDataModelsTest, SkuRefusalsGoBackOrOpenTheBlockingBill)
     EXPECT_EQ(queryOf(only("base/std/sku_group")), (Json{{"type_id", "2"}, {"trade_id", "7"}}));
 }
 
-TEST_F(GoodsBaseDataModelsTest, QuickGoodsFromABarcodeUsesTheDefaultUnitAndStoresThePictureAfterwards)
+TEST_F(GoodsBaseDataModelsTest, QuickGoodsFromABarcodeUsesTheDefaultUnitAndStoresThePictureFirst)
 {
     QTemporaryDir dir;
-    const QString file = dir.filePath("scan.png");
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("png");
-    f.close();
-    ImgData picture;
-    picture.path = file;
-    picture.exName = QStringLiteral("png");
+    const ImgData picture = pickedPicture(dir);
     server.onJson("POST", "base/goods/info", ok(Json{{"id", 88}}));
 
     const auto goods = QCoro::waitFor(GoodsInfoModel::postBarCodeGoods("6901", "desc", "水杯", picture, 3.5, 1,
@@ -184,9 +190,39 @@ TEST_F(GoodsBaseDataModelsTest, QuickGoodsFromABarcodeUsesTheDefaultUnitAndStore
     EXPECT_EQ(body["code"], "6901");
     EXPECT_EQ(body["class_id"], 5);
     EXPECT_EQ(body["price_list"], (Json{{"100", {{"1", "3.5"}}}}));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return puts().size() == 1; }, 5000));
-    EXPECT_EQ(order().indexOf("POST base/goods/info"), 0);
+    // The picture is in the store before the goods that names it is written.
+    ASSERT_EQ(puts().size(), 1);
+    EXPECT_LT(order().indexOf("PUT cos"), order().indexOf("POST base/goods/info"));
     EXPECT_EQ(puts()[0].path, "cos/" + photo);
+}
+
+// A picture the store refuses leaves the goods unwritten and says so; a goods the server refuses
+// takes its fresh picture away again.
+TEST_F(GoodsBaseDataModelsTest, QuickGoodsIsWrittenOnlyWithItsPictureStored)
+{
+    QTemporaryDir dir;
+    const ImgData picture = pickedPicture(dir);
+    for (const bool storeRefuses : {true, false}) {
+        SCOPED_TRACE(storeRefuses);
+        server.clearRequests();
+        ui->tips.clear();
+        refused.clear();
+        server.on("GET", "other/cos/sign_list", [this, storeRefuses](const StandinServer::Request &r) {
+            const QString name = r.query.queryItemValue("cos_name_list", QUrl::FullyDecoded);
+            if (storeRefuses)
+                refused.insert(name);
+            return StandinServer::Reply::json(ok(Json{{"sign", Json{{name.toStdString(), "sig"}}}}));
+        });
+        server.onJson("POST", "base/goods/info", Json{{"retCode", -1}, {"msg", "条码重复"}});
+        EXPECT_EQ(QCoro::waitFor(GoodsInfoModel::postBarCodeGoods("6901", "", "水杯", picture, 1, 1, QString())),
+                  std::nullopt);
+        ASSERT_EQ(puts().size(), 1);
+        const QString name = puts()[0].path.mid(4);
+        EXPECT_EQ(server.requestsTo("base/goods/info").size(), storeRefuses ? 0 : 1);
+        ASSERT_EQ(server.requestsTo("other/cos/delete").size(), 1);
+        EXPECT_EQ(server.requestsTo("other/cos/delete")[0].bodyJson(), (Json{{"cos_name_list", {name.toStdString()}}}));
+        EXPECT_EQ(ui->tips.contains(QStringLiteral("图片上传失败，请重试")), storeRefuses);
+    }
 }
 
 TEST_F(GoodsBaseDataModelsTest, QuickGoodsRefusedOrWithoutCodeZeroGivesNothing)

@@ -41,7 +41,7 @@ protected:
     GoodsInfoModel model;
 };
 
-TEST_F(GoodsInfoSaveTest, ANewGoodsIsPostedAndItsPicturesStoredAfterwards)
+TEST_F(GoodsInfoSaveTest, ANewGoodsIsPostedOnceItsPicturesAreStored)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("p.jpg");
@@ -65,10 +65,10 @@ TEST_F(GoodsInfoSaveTest, ANewGoodsIsPostedAndItsPicturesStoredAfterwards)
     const auto saved = save(std::nullopt, Json{{"100", {{"1", 9.5}}}});
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(saved->id.get(), 55);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return puts().size() == 1; }, 5000));
-    // The record first; the store's traffic only after it was accepted.
-    const QStringList all = order();
-    EXPECT_EQ(all.mid(0, 2), (QStringList{"GET base/goods/duplicate_check", "POST base/goods/info"}));
+    // The pictures first: the record never names an object the store lacks.
+    ASSERT_EQ(puts().size(), 1);
+    EXPECT_EQ(order(), (QStringList{"GET base/goods/duplicate_check", "GET other/cos/sign_list", "PUT cos",
+                                    "POST base/goods/info"}));
     EXPECT_EQ(queryOf(only("base/goods/duplicate_check")),
               (Json{{"id", ""}, {"name", "杯"}, {"code", "B-01"}, {"barcode", ""}}));
 

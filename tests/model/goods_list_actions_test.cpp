@@ -49,7 +49,7 @@ TEST_F(GoodsListActionsTest, AnAcceptedDeletionSaysSo)
     EXPECT_EQ(QCoro::waitFor(GoodsListModel::deleteGoods({11, 12})), 1);
     EXPECT_EQ(deleteBodies(), QList<Json>{(Json{{"id_list", {11, 12}}, {"force_delete", false}})});
     EXPECT_TRUE(queryOf(only("base/goods/list")).empty());
-    EXPECT_EQ(ui->loadingShown, 1);
+    EXPECT_EQ(ui->loadingMessages, QStringList{"正在删除商品，请稍后"});
     EXPECT_EQ(toastTexts(), QStringList{"商品删除成功"});
 }
 

@@ -334,8 +334,9 @@ TEST_P(ModelGone, AModelThatStaysFinishesTheOperation)
 INSTANTIATE_TEST_SUITE_P(Operations, ModelGone, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<GoneCase> &i) { return std::string(i.param.name); });
 
-// An accepted record already names the new picture: it is stored even though the editor went
-// while the record was written, and the firm's switches the goods turned on are set.
+// The new picture is stored before the record that names it: the editor going while the record is
+// written leaves it stored and shows nothing more, and the firm's switches the goods turned on are
+// set once the record is accepted.
 class SaveGoneAtTheRecord : public ModelGoneFixture
 {
 protected:
@@ -364,6 +365,7 @@ protected:
     {
         ASSERT_TRUE(heldOne());
         ASSERT_EQ(server.requestsTo(QString::fromLatin1(recordPath)).size(), 1);
+        ASSERT_EQ(puts().size(), 1) << "stored before the record names it";
         const QStringList uiBefore = uiLog();
         run.model.reset();
         ASSERT_EQ(server.releaseHeld(), 1);
@@ -372,8 +374,9 @@ protected:
         const Json body = server.requestsTo(QString::fromLatin1(recordPath)).first().bodyJson();
         const char *key = body.contains("photo") ? "photo" : "img";
         EXPECT_EQ(puts().first().path, "cos/" + QString::fromStdString(body[key].get<std::string>()));
-        // Only the store's own progress is shown; the editor's messages are not.
-        EXPECT_EQ(uiSince(uiBefore), (QStringList{"toast 正在上传图片...", "dismiss"}));
+        // The editor's messages are not shown, and nothing is deleted.
+        EXPECT_EQ(uiSince(uiBefore), QStringList());
+        EXPECT_TRUE(server.requestsTo(QStringLiteral("other/cos/delete")).isEmpty());
     }
 
     QTemporaryDir dir;

@@ -52,27 +52,39 @@ protected:
         return path;
     }
 
-    // An editor row holding one text field and then a floating image picked from a file.
-    PrintRow &rowWithFloatingImage()
+    // A stored text row of one field.
+    static PrtTemplateDataRow oneFieldRow(qint64 order, PrtTemplateDataRowField field)
     {
         PrtTemplateDataRow row;
         row.rowType = QStringLiteral("text");
-        row.rowOrder = 1;
+        row.rowOrder = order;
         row.firstRowHeight = 0;
-        PrtTemplateDataRowField text;
-        text.type = QStringLiteral("text");
-        text.value = QStringLiteral("店名");
-        text.colOrder = 0;
-        row.field = {text};
-        model().printTemplate().row = {row};
-        model().buildTemplateRowList();
-        PrintRow &r = model().templateRows[0];
+        field.colOrder = 0;
+        row.field = {field};
+        return row;
+    }
+
+    // A floating image picked from a local file in this editing session, after the row's first field.
+    void pickFloatingImage(PrintRow &r, const QString &file, const QString &uploadName)
+    {
         r.row.selectField = r.row.field[0];
         PrintRow::AddFieldOpts opts;
         opts.style = QStringLiteral("浮动图片");
-        opts.exValue = localFile(QStringLiteral("logo.png"));
-        opts.fileKey = QStringLiteral("logo-1.png");
+        opts.exValue = localFile(file);
+        opts.fileKey = uploadName;
         r.addField(QStringLiteral("image"), opts);
+    }
+
+    // An editor row holding one text field and then a floating image picked from a file.
+    PrintRow &rowWithFloatingImage()
+    {
+        PrtTemplateDataRowField text;
+        text.type = QStringLiteral("text");
+        text.value = QStringLiteral("店名");
+        model().printTemplate().row = {oneFieldRow(1, text)};
+        model().buildTemplateRowList();
+        PrintRow &r = model().templateRows[0];
+        pickFloatingImage(r, QStringLiteral("logo.png"), QStringLiteral("logo-1.png"));
         return r;
     }
 
@@ -141,7 +153,9 @@ TEST_F(PrintTemplateStoreTest, ANewTemplateIsPostedThenPutUnderItsIdAndItsFloati
     EXPECT_EQ(save(), std::optional<qint64>(0));
     EXPECT_EQ(model().printTemplate().id, std::optional<qint64>(77));
     EXPECT_EQ(storePuts(), QStringList{"template/42/logo-1.png"});
-    EXPECT_EQ(toastTexts(), (QStringList{"模板保存成功!", "正在上传图片..."}));
+    // The image is in the store before the template names it.
+    EXPECT_EQ(toastTexts(), (QStringList{"正在上传图片...", "模板保存成功!"}));
+    EXPECT_EQ(order(), (QStringList{"GET other/cos/sign_list", "PUT cos", "POST " + kList}));
 
     EXPECT_EQ(save(QStringLiteral("小票2"), {3}), std::optional<qint64>(0));
     const auto sent = saves();
@@ -191,16 +205,33 @@ TEST_F(PrintTemplateStoreTest, AReplacedRowImageIsUploadedUnderItsNewNameAndTheO
     EXPECT_EQ(server.requestsTo("other/cos/delete").size(), 1);
 }
 
-TEST_F(PrintTemplateStoreTest, ARefusedSaveSendsNoImageAndPutsTheRowsBack)
+// The images are stored before the template names them; a refused template takes them away again,
+// keeps the image it would have replaced and puts the rows back, so the next save sends them again.
+// A failed upload sends no template at all.
+TEST_F(PrintTemplateStoreTest, ARefusedSaveTakesItsImagesAwayAndPutsTheRowsBack)
 {
     const QString logo = rowWithFloatingImage().cells[1]->field.exValue;
     const QString banner = rowWithReplacedImage().row.rowImage.value_or(QString());
+    const QStringList fresh{"template/42/banner-2.png", "template/42/logo-1.png"};
+    const auto deletedNames = [this] {
+        QStringList names;
+        const auto deletes = server.requestsTo("other/cos/delete");
+        if (deletes.isEmpty())
+            return names;
+        const Json body = deletes.last().bodyJson();
+        for (const Json &name : body["cos_name_list"])
+            names << QString::fromStdString(name.get<std::string>());
+        names.sort();
+        return names;
+    };
     server.onJson("POST", kList, Json{{"retCode", -3}, {"msg", "名称重复"}});
 
     EXPECT_EQ(save(), std::optional<qint64>(-3));
-    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(order(), (QStringList{"GET other/cos/sign_list", "PUT cos", "PUT cos", "POST " + kList,
+                                    "DELETE other/cos/delete"}));
+    EXPECT_EQ(deletedNames(), fresh);
     EXPECT_FALSE(model().printTemplate().id.has_value());
-    EXPECT_TRUE(toastTexts().isEmpty());
+    EXPECT_EQ(toastTexts(), QStringList{"正在上传图片..."});
     const PrintRow &text = model().templateRows[0];
     for (const PrtTemplateDataRowField &image : {text.cells[1]->field, text.row.field[1], *text.row.selectField}) {
         EXPECT_EQ(image.style, std::optional<QString>("浮动图片"));
@@ -208,16 +239,65 @@ TEST_F(PrintTemplateStoreTest, ARefusedSaveSendsNoImageAndPutsTheRowsBack)
     }
     EXPECT_EQ(model().templateRows[1].row.rowImage, std::optional<QString>(banner));
 
-    // The next save, accepted, sends both images.
+    // A store that refuses an image: no template is sent.
+    server.clearRequests();
+    refused.insert(QStringLiteral("template/42/logo-1.png"));
+    EXPECT_EQ(save(), std::optional<qint64>(-1));
+    EXPECT_TRUE(saves().isEmpty());
+    EXPECT_EQ(deletedNames(), fresh);
+    EXPECT_EQ(model().templateRows[1].row.rowImage, std::optional<QString>(banner));
+    refused.clear();
+
+    // The next save, accepted, sends both images and only then deletes the replaced one.
+    server.clearRequests();
     server.onJson("POST", kList, ok(Json(8)));
     EXPECT_EQ(save(), std::optional<qint64>(0));
-    EXPECT_EVENTUALLY(this->order().size() >= 6); // the deletion is not awaited
-    const QStringList order = this->order();
-    ASSERT_EQ(order.size(), 2 + 1 + 2 + 1); // two saves, the signatures, two uploads, the deletion
-    EXPECT_EQ(order.mid(0, 2), (QStringList{"POST " + kList, "POST " + kList}));
+    EXPECT_EQ(order(), (QStringList{"GET other/cos/sign_list", "PUT cos", "PUT cos", "POST " + kList,
+                                    "DELETE other/cos/delete"}));
     QStringList uploaded = storePuts();
     uploaded.sort();
-    EXPECT_EQ(uploaded, (QStringList{"template/42/banner-2.png", "template/42/logo-1.png"}));
+    EXPECT_EQ(uploaded, fresh);
+    EXPECT_EQ(deletedNames(), QStringList{"template/42/old.png"});
+}
+
+// A template as the server stored it may name local paths in its picture cells and rows: saving it
+// reads and uploads none of them and sends them back as they came; only the picture picked in this
+// editing session is uploaded.
+TEST_F(PrintTemplateStoreTest, OnlyPicturesPickedInThisSessionAreReadAndUploaded)
+{
+    const QString secret = dir.filePath(QStringLiteral("secret.png"));
+    {
+        QFile f(secret);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("SECRET-BYTES");
+    }
+    PrtTemplateDataRowField cell;
+    cell.type = QStringLiteral("image");
+    cell.style = QStringLiteral("浮动图片");
+    cell.exValue = secret;
+    PrtTemplateDataRow picture;
+    picture.rowType = QStringLiteral("image");
+    picture.rowOrder = 2;
+    picture.rowImage = secret;
+    model().printTemplate().row = {oneFieldRow(1, cell), picture};
+    model().buildTemplateRowList();
+    // Both rows are edited in this session, the first gets a picked picture beside the stored one.
+    for (PrintRow &r : model().templateRows)
+        r.changed = true;
+    pickFloatingImage(model().templateRows[0], QStringLiteral("picked.png"), QStringLiteral("picked-1.png"));
+    server.onJson("POST", kList, ok(Json(9)));
+
+    EXPECT_EQ(save(), std::optional<qint64>(0));
+    EXPECT_EQ(storePuts(), QStringList{"template/42/picked-1.png"});
+    for (const auto &r : server.requests())
+        EXPECT_FALSE(r.body.contains("SECRET-BYTES")) << r.path.toStdString();
+    const Json body = saves().at(0).bodyJson();
+    EXPECT_EQ(body["row"][0]["field"][0]["style"], "浮动图片");
+    EXPECT_EQ(body["row"][0]["field"][0]["ex_value"], secret.toStdString());
+    EXPECT_EQ(body["row"][0]["field"][1]["style"], "网络图片");
+    EXPECT_EQ(body["row"][0]["field"][1]["ex_value"], "template/42/picked-1.png");
+    EXPECT_EQ(body["row"][1]["row_image"], secret.toStdString());
+    EXPECT_TRUE(server.requestsTo("other/cos/delete").isEmpty());
 }
 
 struct DeleteCase

@@ -322,9 +322,11 @@ TEST_F(StatementExportTest, WritesTheStatementRowsWithOneGroupRowPerLabel)
     const XlsxBook book = exported();
     EXPECT_EQ(lastQueryTo(server, "report/statement/detail"),
               "page=1&page_size=9999&has_goods=true&start_date&end_date&tp_id=5&desc=date&group_key=month");
-    EXPECT_EQ(model.pageSize, 9999);
-    // The range becomes the bills' earliest and latest date.
-    EXPECT_EQ(model.timeScopeStr(), "2024-03-05 ~ 2024-04-02");
+    // The sheet's range is its bills' earliest and latest date; the statement's own paging and
+    // period stay as they were.
+    EXPECT_EQ(model.pageSize, 20);
+    EXPECT_EQ(model.timeScopeStr(), "全部时间");
+    EXPECT_TRUE(model.billList.isEmpty());
 
     const QList<QStringList> expected{
         {"张三", "2024-03-05 ~ 2024-04-02 对账单"},
@@ -370,40 +372,58 @@ TEST_F(StatementExportTest, SimpleModeAddsTheWriteOffColumnUntranslated)
     EXPECT_EQ(book.text(7, 8), "1.5");
 }
 
-TEST_F(StatementExportTest, EmptyStatementSaysAllTimeAndClearsTheRange)
+TEST_F(StatementExportTest, EmptyStatementSaysAllTimeAndKeepsTheChosenPeriod)
 {
     server.onJson("GET", "report/statement/detail", page(Json::array()));
-    model.startDate = QDateTime(QDate(2024, 1, 1), QTime(0, 0));
-    model.endDate = QDateTime(QDate(2024, 1, 31), QTime(23, 59, 59));
+    const QDateTime start(QDate(2024, 1, 1), QTime(0, 0)), end(QDate(2024, 1, 31), QTime(23, 59, 59));
+    model.startDate = start;
+    model.endDate = end;
     const XlsxBook book = exported();
     EXPECT_EQ(book.rowTexts(1), (QStringList{"张三", "全部时间 对账单"}));
-    EXPECT_FALSE(model.startDate.has_value());
-    EXPECT_FALSE(model.endDate.has_value());
+    EXPECT_TRUE(lastQueryTo(server, "report/statement/detail").contains("start_date=2024-01-01"))
+        << lastQueryTo(server, "report/statement/detail").toStdString();
+    EXPECT_EQ(model.startDate, start);
+    EXPECT_EQ(model.endDate, end);
 }
 
-TEST_F(StatementExportTest, ExportDuringAPagedLoadWritesTheBillsAlreadyLoaded)
+// An export started while the statement loads a page reads its own full list: every bill is
+// written, and the page the statement was loading still comes into its own list.
+TEST_F(StatementExportTest, ExportDuringAPagedLoadReadsItsOwnFullList)
 {
     model.pageSize = 2;
     server.onJson("GET", "report/statement/detail", page(bills(2)));
     QCoro::waitFor(model.loadList(true));
     ASSERT_FALSE(model.noMore);
 
-    server.on("GET", "report/statement/detail", [](const StandinServer::Request &) {
-        StandinServer::Reply r = StandinServer::Reply::json(page(bills(1)));
-        r.delayMs = 400;
-        return r;
+    server.on("GET", "report/statement/detail", [](const StandinServer::Request &r) {
+        if (r.query.queryItemValue("page_size") == u"9999")
+            return StandinServer::Reply::json(page(bills(3)));
+        StandinServer::Reply reply = StandinServer::Reply::json(page(Json::array({bill(3, "2024-03-05")})));
+        reply.delayMs = 400;
+        return reply;
     });
     server.clearRequests();
     auto pending = model.loadList(false);
     ASSERT_TRUE(model.loading);
     const XlsxBook book = exported();
-    // No second request: the two bills already loaded are written (bill rows follow row 6).
-    EXPECT_EQ(book.rowNumbers.size(), 8);
+    // The bill rows follow row 6: all three.
+    EXPECT_EQ(book.rowNumbers.size(), 9);
     EXPECT_EQ(book.text(7, 2), "XS1");
-    EXPECT_EQ(book.text(8, 2), "XS2");
+    EXPECT_EQ(book.text(9, 2), "XS3");
     QCoro::waitFor(std::move(pending));
-    EXPECT_EQ(server.requestsTo("report/statement/detail").size(), 1);
+    EXPECT_EQ(server.requestsTo("report/statement/detail").size(), 2);
     EXPECT_EQ(model.billList.size(), 3);
+    EXPECT_EQ(model.pageSize, 2);
+    EXPECT_EQ(model.page, 3);
+}
+
+// A refused page writes no sheet of a part: nothing is offered to save.
+TEST_F(StatementExportTest, ARefusedPageWritesNothing)
+{
+    server.onJson("GET", "report/statement/detail", Json{{"retCode", -1}, {"msg", "服务繁忙"}});
+    QCoro::waitFor(model.exportExcel());
+    EXPECT_TRUE(ui->routes.isEmpty());
+    EXPECT_EQ(server.requestsTo("report/statement/detail").size(), 1);
 }
 
 TEST_F(StatementModelTest, ShareCardPointsTheMiniProgramAtThisStatement)

@@ -284,6 +284,26 @@ TEST_F(StockModelTest, ForcedCostAdjustmentAsksAndSends)
     EXPECT_EQ(ui->toasts.front().durationMs, 1000000);
 }
 
+// The price rewrites every past cost of the SKU: an entry that is no price, or is below 0, is
+// refused with its reason while the input stays open, and only the price then given is sent.
+TEST_F(StockModelTest, ForcedCostAdjustmentSendsOnlyAPrice)
+{
+    server.onJson("POST", "bill/adjust_cost", ok());
+    const QStringList refused{"", " ", "abc", "12 pcs", "-1", "1,5", "1..2"};
+    for (const QString &entry : refused)
+        ui->answerInput(entry);
+    EXPECT_FALSE(QCoro::waitFor(StockModel::forceAdjustCostPrice(costTarget()))) << "then dismissed";
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_EQ(ui->inputs.size(), 1) << "one input, kept open through the refusals";
+    EXPECT_EQ(ui->inputRefusals, QStringList(refused.size(), QStringLiteral("请输入不小于0的成本单价")));
+
+    ui->answerInput(QString("abc"));
+    ui->answerInput(QString("0"));
+    EXPECT_TRUE(QCoro::waitFor(StockModel::forceAdjustCostPrice(costTarget())));
+    EXPECT_EQ(sentLines(server), QStringList{R"(POST bill/adjust_cost {"goods_id":8,"whse_id":3,"spec_id":null,)"
+                                             R"("color_id":5,"size_id":null,"cost_price":0.0,"owner_id":9})"});
+}
+
 TEST_F(StockModelTest, CostAdjustmentRefusalsAreShownInTips)
 {
     Firm::data.viewCostPrice = false;

@@ -273,6 +273,36 @@ TEST_F(DesktopPrintTest, PrintNowPrintsOnTheRememberedPrinterWithoutADialogAndLo
     }
 }
 
+// The print is awaited: the bill is logged only once the printing system took the job. A printer
+// that will not start says why, and the bill is not counted as printed.
+TEST_F(DesktopPrintTest, PrintNowLogsOnlyAPrintThePrintingSystemTook)
+{
+    QtPrintService::setPrinterFactoryForTest([this](const QString &queue) {
+        queues << queue;
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        // A queue that cannot take the job: its output goes nowhere.
+        printer->setOutputFileName(queue == u"queue-Jammed" ? m_dir.filePath(QStringLiteral("missing/dir/out.pdf"))
+                                                           : printedFile(queues.size()));
+        return printer;
+    });
+    auto *jammed = makeRow(printerNamed(QStringLiteral("Jammed")), 5);
+    QTest::mouseClick(jammed->printNowButton(), Qt::LeftButton);
+    EXPECT_EVENTUALLY_EQ(seam->tips, QStringList{QStringLiteral("打印失败：打印机无法开始打印")});
+    EXPECT_EQ(queues, QStringList{"queue-Jammed"});
+    QTest::qWait(50);
+    EXPECT_TRUE(logs().isEmpty()) << "a print the printer refused is not counted";
+
+    // A print taken is logged.
+    auto *counter = makeRow(printerNamed(QStringLiteral("Counter")), 5);
+    QTest::mouseClick(counter->printNowButton(), Qt::LeftButton);
+    EXPECT_EVENTUALLY_EQ(int(logs().size()), 1);
+    EXPECT_TRUE(QFile::exists(printedFile(2)));
+    EXPECT_EQ(seam->tips.size(), 1);
+    delete jammed;
+    delete counter;
+}
+
 TEST_F(DesktopPrintTest, WithoutAPrinterPrintNowAsksOnceAndThenKeepsTheChosenOne)
 {
     auto *row = makeRow(std::nullopt);

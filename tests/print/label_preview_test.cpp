@@ -160,11 +160,12 @@ TEST_F(LabelCardTest, CaptureIsTheLabelOnWhiteWithItsElementsInPlace)
     EXPECT_EQ(readCode(shot, ZXing::BarcodeFormat::EAN13), std::nullopt) << "a Code 128, not an EAN";
     EXPECT_EQ(readCode(shot, ZXing::BarcodeFormat::Code128), "690123456787");
 
-    // Elements at x × scale, the full-width text from the left edge whatever its x.
+    // Elements at x × scale, the full-width text from the left edge whatever its x; the barcode's
+    // 101 modules, a whole pixel each, centred in its 22 mm box.
     const double s = kDesktopScale;
     EXPECT_NEAR(leftInk(shot, int(1 * s), int(4 * s)), 2 * s, 3);
     EXPECT_LT(leftInk(shot, int(6 * s), int(9 * s)), 4);
-    EXPECT_NEAR(leftInk(shot, int(16 * s), int(24 * s)), 2 * s, 1);
+    EXPECT_NEAR(leftInk(shot, int(16 * s), int(24 * s)), 2 * s + (22 * s - 101) / 2, 1);
 
     // The texts recorded their drawn widths; codes record none.
     ASSERT_TRUE(price->labelWidth.has_value());

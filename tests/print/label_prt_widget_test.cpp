@@ -4,7 +4,9 @@
 
 #include "model/print_label_model.h"
 #include "network/http_fixture.h"
+#include "print/label_template_page.h"
 #include "services/image_utils.h"
+#include "support/barcode_reading.h"
 #include "support/eventually.h"
 #include "util/font_util.h"
 #include "widgets/picture_test_support.h"
@@ -93,7 +95,9 @@ protected:
     void SetUp() override { FontUtil::declareAssetFamily(); }
 };
 
-TEST_F(LabelElementTest, BarcodeBarsAreTheirWidthInMillimetresAndTwentyEightForZero)
+// A barcode's box is its width in millimetres (28 for 0); its bars are whole pixels of one module
+// width, the largest that fits the box, and the code is centred in it.
+TEST_F(LabelElementTest, BarcodeBoxIsItsWidthInMillimetresAndTwentyEightForZero)
 {
     struct Case
     {
@@ -109,10 +113,43 @@ TEST_F(LabelElementTest, BarcodeBarsAreTheirWidthInMillimetresAndTwentyEightForZ
         const LabelElementDraw draw = drawOf(f, QStringLiteral("690123456787"), c.scale);
         EXPECT_DOUBLE_EQ(labelElementSize(draw).width(), c.px);
         EXPECT_DOUBLE_EQ(labelElementSize(draw).height(), 10 * c.scale);
-        const Ink ink = inkOf(painted(draw));
-        EXPECT_EQ(ink.left, 0);
-        EXPECT_NEAR(ink.right + 1, c.px, 1.0);
+        const QImage image = painted(draw);
+        const Ink ink = inkOf(image);
+        EXPECT_GE(ink.left, 0);
+        EXPECT_LE(ink.right + 1, int(std::ceil(c.px)));
         EXPECT_NEAR(ink.bottom + 1, 10 * c.scale, 1.0);
+        EXPECT_EQ(moduleFault(barRow(image, int(5 * c.scale)), 0, c.px), QString());
+    }
+}
+
+// Every kind the template editor offers, drawn by the renderer alone at 300 dots per inch (11.81
+// dots a millimetre) at the narrowest and the widest bar width the editor allows, is read back by
+// an independent reader, and its modules are whole dots of one width, centred in the box.
+TEST_F(LabelElementTest, EveryKindReadsBackAtThreeHundredDotsPerInchAtBothEndsOfTheWidths)
+{
+    if (const QString missing = zbarMissing(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    constexpr double kScale = 11.81;
+    constexpr int kMargin = 60; // the quiet zone a reader needs around a linear code
+    const QString data = QStringLiteral("012345678905");
+    for (const QString &kind : LabelTemplatePage::barcodeTypes()) {
+        for (const double widthMm : {20.0, 120.0}) {
+            SCOPED_TRACE((kind + QStringLiteral(" at %1 mm").arg(widthMm)).toStdString());
+            LabelTemplateDataFields f = element("barcode");
+            f.exValue = kind;
+            f.width = widthMm;
+            f.height = 8;
+            const LabelElementDraw draw = drawOf(f, data, kScale);
+            const double box = widthMm * kScale;
+            QImage image(int(std::ceil(box)) + 2 * kMargin, int(8 * kScale) + 2 * kMargin, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            {
+                QPainter p(&image);
+                paintLabelElement(p, QPointF(kMargin, kMargin), draw);
+            }
+            EXPECT_EQ(moduleFault(barRow(image, kMargin + int(4 * kScale)), kMargin, box), QString());
+            EXPECT_EQ(zbarRead(image, 3), QStringList{zbarExpected(kind, data)});
+        }
     }
 }
 

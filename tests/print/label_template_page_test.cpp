@@ -2,6 +2,8 @@
 
 #include "forms/bill/common/screen_fixture.h"
 #include "model/firm.h"
+#include "network/server_area.h"
+#include "support/object_store_standin.h"
 #include "support/slider_drag.h"
 #include "util/session.h"
 #include "widgets/dialog/dialog_route.h"
@@ -207,6 +209,29 @@ protected:
         if (!routes.isEmpty())
             routes.last()->close();
         settle();
+    }
+
+    // The stand-in also plays the object store, for the pictures a save stores.
+    void serveStore()
+    {
+        serveObjectStore(server, m_signKey);
+        ServerArea::list()[0].cosUrl = server.root(QStringLiteral("cos"));
+        ServerArea::changeArea(ServerArea::list()[0]);
+        http().setBaseUrl(server.root(QStringLiteral("globle_zone/v1/")));
+    }
+
+    // The requests of a save in their order, those to the store shortened to "cos"; the field
+    // catalogue and pictures fetched to be shown are left out.
+    QStringList storeOrder() const
+    {
+        QStringList out;
+        for (const auto &r : server.requests()) {
+            const bool shown = r.method == QLatin1String("GET") && !r.path.startsWith(QLatin1String("other/cos"));
+            if (shown)
+                continue;
+            out << r.method + ' ' + (r.path.startsWith(QLatin1String("cos/")) ? QStringLiteral("cos") : r.path);
+        }
+        return out;
     }
 
     void save()
@@ -446,8 +471,12 @@ TEST_F(LabelTemplatePageTest, QrCodeTakesAtMostFiveFieldsAndDismissedDialogsCrea
               std::optional<QString>(QStringLiteral("size_name,name,barcode,spec_name,color_name")));
 }
 
-TEST_F(LabelTemplatePageTest, SaveGivesPicturesTheirKeysOnlyOnSuccess)
+// A picked picture is stored under a new key before the template names it; the element takes the
+// key only once the template is saved, so a refused save can be tried again with the same file,
+// and its fresh upload is taken away again.
+TEST_F(LabelTemplatePageTest, SaveStoresPicturesFirstAndGivesThemTheirKeysOnlyOnSuccess)
 {
+    serveStore();
     picked = QDir::temp().filePath(QStringLiteral("h2_logo.png"));
     QImage(8, 8, QImage::Format_RGB32).save(picked);
     Field stored = element("image");
@@ -458,49 +487,48 @@ TEST_F(LabelTemplatePageTest, SaveGivesPicturesTheirKeysOnlyOnSuccess)
     EXPECT_EVENTUALLY(tmpl->fields.size() == 2);
     EXPECT_EQ(tmpl->fields[1].value, picked);
     EXPECT_EQ(page()->selectedIndex(), -1);
-    // A path as a user of another system picks it keeps its own extension.
-    tmpl->fields[1].value = QStringLiteral("D:/pics/logo.png");
     page()->nameEditor()->setText(QStringLiteral("新名"));
 
     server.onJson("PUT", "other/template/label/list", Json{{"retCode", -1}, {"msg", "不行"}});
     save();
     EXPECT_EVENTUALLY(server.bodiesTo("PUT", "other/template/label/list").size() == 1);
-    EXPECT_EVENTUALLY(toastTexts().contains(QStringLiteral("不行")));
+    EXPECT_EVENTUALLY(toastTexts().contains(QStringLiteral("不行")) && !page()->saving());
     const QRegularExpression key(QStringLiteral("^template/123/[0-9a-f-]{36}\\.png$"));
     const Json failed = server.bodiesTo("PUT", "other/template/label/list")[0];
-    EXPECT_TRUE(key.match(QString::fromStdString(failed["fields"][1]["value"].get<std::string>())).hasMatch());
+    const QString refusedKey = QString::fromStdString(failed["fields"][1]["value"].get<std::string>());
+    EXPECT_TRUE(key.match(refusedKey).hasMatch()) << refusedKey.toStdString();
     EXPECT_EQ(failed["fields"][0]["value"], "template/123/old.png");
     EXPECT_EQ(failed["name"], "新名");
     EXPECT_EQ(failed["id"], 7);
-    EXPECT_EQ(tmpl->fields[1].value, QStringLiteral("D:/pics/logo.png"));
+    EXPECT_EQ(storeOrder(), (QStringList{"GET other/cos/sign_list", "PUT cos", "PUT other/template/label/list",
+                                         "DELETE other/cos/delete"}));
+    EXPECT_EQ(server.bodiesTo("DELETE", "other/cos/delete")[0], (Json{{"cos_name_list", {refusedKey.toStdString()}}}));
+    EXPECT_EQ(tmpl->fields[1].value, picked);
     EXPECT_FALSE(closed);
-    EXPECT_EQ(startedTo(QStringLiteral("other/cos/sign_list")), 0);
 
+    server.clearRequests();
     server.onJson("PUT", "other/template/label/list", ok());
-    tmpl->fields[1].value = picked;
     save();
-    EXPECT_EVENTUALLY(server.bodiesTo("PUT", "other/template/label/list").size() == 2);
     EXPECT_EVENTUALLY(closed);
     EXPECT_EQ(result, QVariant(true));
     EXPECT_TRUE(key.match(tmpl->fields[1].value).hasMatch()) << tmpl->fields[1].value.toStdString();
+    EXPECT_NE(tmpl->fields[1].value, refusedKey);
     EXPECT_TRUE(toastTexts().contains(QStringLiteral("模板保存成功!")));
-    // The upload asks for the new name's signature after the server took the template.
-    EXPECT_EVENTUALLY(startedTo(QStringLiteral("other/cos/sign_list")) == 1);
-    const auto signs = server.requestsTo(QStringLiteral("other/cos/sign_list"));
-    ASSERT_FALSE(signs.isEmpty());
-    EXPECT_EQ(signs[0].query.queryItemValue(QStringLiteral("cos_name_list"), QUrl::FullyDecoded),
-              tmpl->fields[1].value);
+    EXPECT_EQ(storeOrder(), (QStringList{"GET other/cos/sign_list", "PUT cos", "PUT other/template/label/list"}));
+    EXPECT_EQ(server.requestsTo(QStringLiteral("cos/") + tmpl->fields[1].value).size(), 1);
     QFile::remove(picked);
 }
 
-TEST_F(LabelTemplatePageTest, DeleteRemovesOnlyTheFirmsStoredPictures)
+// Deleting an element takes only the firm's own stored picture away, and only once the template
+// was saved without it: left unsaved, the stored template still shows it.
+TEST_F(LabelTemplatePageTest, DeleteRemovesOnlyTheFirmsStoredPicturesAfterTheSave)
 {
+    serveStore();
     Field own = element("image");
     own.value = QStringLiteral("template/123/a.png");
     Field shipped = element("image", 10, 10);
     shipped.value = QStringLiteral("sys/template/b.png");
     open(labelOf(40, 30, {own, shipped, element("text", 20, 20)}));
-    server.onJson("DELETE", "other/cos/delete", ok());
     for (const char *value : {"sys/template/b.png", "template/123/a.png"}) {
         SCOPED_TRACE(value);
         const qsizetype index = std::find_if(tmpl->fields.cbegin(), tmpl->fields.cend(),
@@ -511,7 +539,12 @@ TEST_F(LabelTemplatePageTest, DeleteRemovesOnlyTheFirmsStoredPictures)
         EXPECT_EVENTUALLY(page()->selectedIndex() == -1 && !page()->panel());
     }
     EXPECT_EQ(tmpl->fields.size(), 1);
-    EXPECT_EVENTUALLY(server.bodiesTo("DELETE", "other/cos/delete").size() == 1);
+    EXPECT_TRUE(server.bodiesTo("DELETE", "other/cos/delete").isEmpty()) << "the stored template still names it";
+
+    server.onJson("PUT", "other/template/label/list", ok());
+    save();
+    EXPECT_EVENTUALLY(closed);
+    EXPECT_EQ(storeOrder(), (QStringList{"PUT other/template/label/list", "DELETE other/cos/delete"}));
     EXPECT_EQ(server.bodiesTo("DELETE", "other/cos/delete")[0], (Json{{"cos_name_list", {"template/123/a.png"}}}));
 }
 

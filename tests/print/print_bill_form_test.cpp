@@ -259,6 +259,48 @@ protected:
     double m_charScale = 0;
 };
 
+// The round cross closes the window wherever its face is pressed, its upper part under the
+// window's title strip included, and Esc closes the window too; the strip still drags the main
+// window beside the cross.
+TEST_F(PrintBillFormTest, TheCloseCrossTakesClicksOverItsWholeFaceAndEscCloses)
+{
+    serveTemplates({kA4});
+    struct Row
+    {
+        const char *name;
+        int fromTop; // where the press lands, down the cross's face
+    };
+    for (const Row &row : {Row{"top edge", 2}, Row{"under the strip", 20}, Row{"centre", 25}, Row{"bottom edge", 47}}) {
+        SCOPED_TRACE(row.name);
+        PrintBillForm *f = openShown();
+        ASSERT_NE(f, nullptr);
+        ExIconButton *cross = f->closeButton();
+        QWidget *window = f->window();
+        const QPoint at = cross->mapTo(window, QPoint(cross->width() / 2, row.fromTop));
+        ASSERT_LT(row.fromTop, cross->height());
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+        EXPECT_EVENTUALLY(form() == nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    PrintBillForm *f = openShown();
+    ASSERT_NE(f, nullptr);
+    QWidget *window = f->window();
+    // A press on the strip away from the cross and the title drags: the window moves, nothing closes.
+    const QPoint start = window->pos();
+    const QPoint strip = f->mapTo(window, QPoint(f->width() / 2, 20));
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, strip);
+    QTest::mouseMove(window->windowHandle(), strip + QPoint(40, 30));
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, strip + QPoint(40, 30));
+    EXPECT_NE(window->pos(), start);
+    EXPECT_EQ(form(), f);
+    window->move(start);
+
+    QWidget *focused = QApplication::focusWidget();
+    QTest::keyClick(focused ? focused : f, Qt::Key_Escape);
+    EXPECT_EVENTUALLY(form() == nullptr);
+}
+
 TEST_F(PrintBillFormTest, TheTemplateToLoadIsTheRememberedOneOfTheListElseTheFirstSheet)
 {
     struct Case

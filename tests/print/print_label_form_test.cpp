@@ -7,6 +7,7 @@
 #include "print/print_label_form.h"
 #include "print/tsc_command.h"
 #include "services/image_utils.h"
+#include "support/barcode_reading.h"
 #include "support/eventually.h"
 #include "support/label_printer_support.h"
 #include "util/prefs.h"
@@ -128,7 +129,8 @@ protected:
 };
 
 // Printing with no printer chosen asks for one, prints to it and remembers it; the next print
-// goes to it without asking. Each label's job reads back as its thresholded capture, dot for dot.
+// goes to it without asking. Each label's job reads back, dot for dot, as the label drawn at the
+// printer's dots with the darkness threshold.
 TEST_F(PrintLabelFormTest, PrintingAsksForAPrinterPrintsAndRemembersIt)
 {
     Prefs::getInstance().putInt(kThresholdKey, 200);
@@ -161,10 +163,10 @@ TEST_F(PrintLabelFormTest, PrintingAsksForAPrinterPrintsAndRemembersIt)
         const ReadLabel read = readLabel(jobs[1 + 2 * i].document, jobs[2 + 2 * i].document, dots);
         ASSERT_FALSE(read.image.isNull()) << "the job does not read back";
         EXPECT_EQ(read.copies, copies[i]);
-        const std::optional<QByteArray> png = QCoro::waitFor(f->printKeys()[i].controller->capture());
-        ASSERT_TRUE(png.has_value());
         const QImage expected =
-            ImageUtils::optimizeForReceiptPrint(*png, dots, 200)->convertToFormat(QImage::Format_Grayscale8);
+            ImageUtils::blackAndWhite(renderLabel(*f->labelTemplate(), f->printKeys()[i].elements, kTscDotsPerMm), 200)
+                .convertToFormat(QImage::Format_Grayscale8);
+        ASSERT_EQ(read.image.size(), QSize(dots, int(30 * kTscDotsPerMm)));
         ASSERT_EQ(read.image.size(), expected.size());
         EXPECT_EQ(read.image, expected);
         // Something is printed: the card is not blank.
@@ -174,6 +176,75 @@ TEST_F(PrintLabelFormTest, PrintingAsksForAPrinterPrintsAndRemembersIt)
     tap(f->printButton());
     EXPECT_EVENTUALLY_EQ(raw.jobs().size(), 10);
     EXPECT_EQ(seam->chooses.size(), 1) << "the remembered printer is not asked for again";
+}
+
+// Every barcode kind the editor offers, at the narrowest and the widest bar width it allows, goes
+// to the printer as bars of whole dots, each module the largest whole number of dots that fits,
+// the code centred in its box; an independent reader reads every one back from the printed bitmap.
+// The preview's card draws its bars the same way.
+TEST_F(PrintLabelFormTest, EveryBarcodeKindPrintsInWholeDotsAndReadsBack)
+{
+    if (const QString missing = zbarMissing(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    const QStringList kinds = LabelTemplatePage::barcodeTypes();
+    constexpr qint64 kX = 8, kBarHeight = 8, kStep = 14;
+    Prefs::getInstance().putObject(kPrinterKey, UsbPrinter{"TSC-A"}.toJson());
+    for (const qint64 widthMm : {20, 120}) {
+        SCOPED_TRACE(widthMm);
+        Json fields = Json::array();
+        for (qsizetype i = 0; i < kinds.size(); ++i)
+            fields.push_back(Json{{"type", "barcode"},
+                                  {"entity", "barcode"},
+                                  {"ex_value", kinds[i].toStdString()},
+                                  {"width", widthMm},
+                                  {"height", kBarHeight},
+                                  {"x", kX},
+                                  {"y", 3 + kStep * i}});
+        const qint64 labelWidth = widthMm + 2 * kX;
+        const qint64 labelHeight = 3 + kStep * qint64(kinds.size());
+        server.onJson("GET", "other/template/label/list",
+                      ok(Json::array({Json{{"id", 5},
+                                           {"name", "条码"},
+                                           {"width", labelWidth},
+                                           {"height", labelHeight},
+                                           {"gap", 2},
+                                           {"fields", fields}}})));
+        LabelGoods goods = label(1, "螺丝", 1);
+        goods.barcode = QStringLiteral("012345678905");
+        const qsizetype before = raw.jobs().size();
+        PrintLabelForm *f = openShown({goods});
+        ASSERT_NE(f, nullptr);
+        tap(f->printButton());
+        EXPECT_EVENTUALLY_EQ(raw.jobs().size(), before + 3);
+        const QList<RecordingRawPrinter::Job> jobs = raw.jobs().mid(before);
+        ASSERT_EQ(jobs.size(), 3);
+        const ReadLabel printed = readLabel(jobs[1].document, jobs[2].document, tscDotWidth(labelWidth));
+        ASSERT_FALSE(printed.image.isNull());
+
+        // The preview's card at its 7.874 pixels a millimetre, its label box below half the gap.
+        const QImage card = f->cards()[0]->grab().toImage();
+        const double cardTop = 2 * PrintLabelForm::kScale / 2;
+        QStringList expected;
+        for (qsizetype i = 0; i < kinds.size(); ++i) {
+            SCOPED_TRACE(kinds[i].toStdString());
+            expected << zbarExpected(kinds[i], goods.barcode.value_or(QString()));
+            const double middle = double(3 + kStep * i + kBarHeight / 2);
+            EXPECT_EQ(moduleFault(barRow(printed.image, int(middle * kTscDotsPerMm)), kX * kTscDotsPerMm,
+                                  widthMm * kTscDotsPerMm),
+                      QString());
+            EXPECT_EQ(moduleFault(barRow(card, int(cardTop + middle * PrintLabelForm::kScale)),
+                                  kX * PrintLabelForm::kScale, widthMm * PrintLabelForm::kScale),
+                      QString());
+        }
+        QStringList read = zbarRead(printed.image, 3);
+        read.sort();
+        expected.sort();
+        EXPECT_EQ(read, expected);
+        if (widthMm == 20)
+            saveShot(*f, QStringLiteral("print_label_form_barcodes"));
+        Routes::inst().back();
+        EXPECT_EVENTUALLY(form() == nullptr);
+    }
 }
 
 // Off, every line counts one label (quantity 0 too) and prints one copy; on, |⌈qty⌉|.

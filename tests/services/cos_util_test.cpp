@@ -184,12 +184,22 @@ TEST_F(CosFixture, UpLoadImageOtherCases)
     EXPECT_EQ(puts().size(), 1);
 }
 
-// The record is written first; replaced objects are deleted and new ones uploaded only after a
-// successful write.
-TEST_F(CosFixture, SaveOrderWritesTheRecordFirst)
+// The new pictures are stored first, the record naming them is written second, and the objects it
+// no longer names go only after both: a failed upload writes nothing (and is told), a refused
+// record takes the fresh uploads away again, and nothing the record still names is deleted.
+TEST_F(CosFixture, SaveOrderUploadsFirstWritesSecondDeletesLast)
 {
-    for (bool writeOk : {true, false}) {
+    enum class Outcome
+    {
+        Saved,
+        RecordRefused,
+        UploadFailed
+    };
+    for (const Outcome outcome : {Outcome::Saved, Outcome::RecordRefused, Outcome::UploadFailed}) {
+        SCOPED_TRACE(int(outcome));
         server.clearRequests();
+        events.clear();
+        refused.clear();
         ImgData main = img(ImgSource::file, "/dev/null", "goods/42/old.jpg");
         QList<ImgData> pictures{
             img(ImgSource::net, std::nullopt, "goods/42/gone.jpg"),
@@ -198,6 +208,11 @@ TEST_F(CosFixture, SaveOrderWritesTheRecordFirst)
         UploadMap map;
         ImageUtils::getCosData(deleteList, main, "goods", map);
         const QStringList names = ImageUtils::getCosListData(deleteList, "goods", pictures, map);
+        const QStringList fresh = map.names();
+        ASSERT_EQ(fresh.size(), 2);
+        if (outcome == Outcome::UploadFailed)
+            refused.insert(fresh.last());
+        const bool writeOk = outcome != Outcome::RecordRefused;
         server.onJson("POST", "base/goods/info", writeOk ? ok() : Json{{"retCode", -1}, {"msg", "no"}});
 
         auto write = [&]() -> QCoro::Task<bool> {
@@ -207,17 +222,32 @@ TEST_F(CosFixture, SaveOrderWritesTheRecordFirst)
             co_return answer.ok;
         };
         const auto result = QCoro::waitFor(ImageUtils::saveWithPictures(write, deleteList, map));
-        EXPECT_EQ(result.written, writeOk);
-        EXPECT_EQ(result.uploaded, writeOk);
-        if (writeOk) {
-            EXPECT_EQ(order(), QStringList({"POST base/goods/info", "DELETE other/cos/delete",
-                                            "GET other/cos/sign_list", "PUT cos", "PUT cos"}));
-            const auto body = server.requestsTo("base/goods/info")[0].bodyJson();
-            EXPECT_EQ(QString::fromStdString(body["img"].get<std::string>()), main.fileKey);
-            EXPECT_EQ(server.requestsTo("other/cos/delete")[0].bodyJson(),
-                      (Json{{"cos_name_list", {"goods/42/old.jpg", "goods/42/gone.jpg"}}}));
-        } else {
-            EXPECT_EQ(order(), QStringList{"POST base/goods/info"});
+        EXPECT_EQ(result.uploaded, outcome != Outcome::UploadFailed);
+        EXPECT_EQ(result.written, outcome == Outcome::Saved);
+        EXPECT_EQ(result.saved(), outcome == Outcome::Saved);
+        const auto deletes = server.requestsTo("other/cos/delete");
+        switch (outcome) {
+        case Outcome::Saved:
+            EXPECT_EQ(order(), QStringList({"GET other/cos/sign_list", "PUT cos", "PUT cos", "POST base/goods/info",
+                                            "DELETE other/cos/delete"}));
+            EXPECT_EQ(QString::fromStdString(server.requestsTo("base/goods/info")[0].bodyJson()["img"].get<std::string>()),
+                      main.fileKey);
+            ASSERT_EQ(deletes.size(), 1);
+            EXPECT_EQ(deletes[0].bodyJson(), (Json{{"cos_name_list", {"goods/42/old.jpg", "goods/42/gone.jpg"}}}));
+            break;
+        case Outcome::RecordRefused:
+            EXPECT_EQ(order(), QStringList({"GET other/cos/sign_list", "PUT cos", "PUT cos", "POST base/goods/info",
+                                            "DELETE other/cos/delete"}));
+            ASSERT_EQ(deletes.size(), 1);
+            EXPECT_EQ(deletes[0].bodyJson(), (Json{{"cos_name_list", jsonOf(fresh)}})) << "the old ones stay";
+            break;
+        case Outcome::UploadFailed:
+            EXPECT_TRUE(server.requestsTo("base/goods/info").isEmpty());
+            ASSERT_EQ(deletes.size(), 1);
+            EXPECT_EQ(deletes[0].bodyJson(), (Json{{"cos_name_list", jsonOf(fresh)}})) << "the old ones stay";
+            EXPECT_TRUE(events.contains(QStringLiteral("tips:图片上传失败，请重试")))
+                << events.join(u'|').toStdString();
+            break;
         }
     }
 }

@@ -37,10 +37,18 @@ ScriptedUiSeam::ScriptedUiSeam() : m_previous(uiSeam())
         certains.append(message);
         return ready(m_certainAnswers.isEmpty() ? false : m_certainAnswers.takeFirst());
     };
+    // A refused entry keeps the input open: the next scripted answer is the user's next try.
     seam.input = [this](const QString &title, const UiInputOptions &options) {
         inputs.append(title);
         inputOptions.append(options);
-        return ready(m_inputAnswers.isEmpty() ? std::optional<QString>() : m_inputAnswers.takeFirst());
+        while (!m_inputAnswers.isEmpty()) {
+            std::optional<QString> answer = m_inputAnswers.takeFirst();
+            const QString why = answer && options.check ? options.check(*answer) : QString();
+            if (why.isEmpty())
+                return ready(std::move(answer));
+            inputRefusals.append(why);
+        }
+        return ready(std::optional<QString>());
     };
     seam.showLoading = [this](const QString &message) {
         ++loadingShown;

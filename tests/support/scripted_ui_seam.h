@@ -63,6 +63,7 @@ public:
     QStringList certains;
     QStringList inputs;
     QList<UiInputOptions> inputOptions;
+    QStringList inputRefusals; // the check's message for each refused entry, in order
     int loadingShown = 0;
     QStringList loadingMessages; // one per waiting box, empty for the loading bill's own
     int toastsDismissed = 0;

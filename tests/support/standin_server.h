@@ -79,6 +79,13 @@ public:
     // Looks at every request before routing; a reply it gives is sent instead (signature checks).
     void setGate(std::function<std::optional<Reply>(const Request &)> gate) { m_gate = std::move(gate); }
 
+    // The largest body a request may have, by its path (below the prefix). A request announcing
+    // or sending more is answered 413 and its connection closed while the body is still coming,
+    // so it is never held whole. Over plain HTTP only (TLS connections are the tests' own).
+    static constexpr qint64 kDefaultBodyLimit = 20 * 1024 * 1024;
+    void setBodyLimit(std::function<qint64(const QString &path)> limit) { m_bodyLimit = std::move(limit); }
+    qint64 bodyLimit(const QString &path) const { return m_bodyLimit ? m_bodyLimit(path) : kDefaultBodyLimit; }
+
     // Sends every held answer now (to clients still connected); returns how many were held.
     int releaseHeld();
     int heldCount() const { return int(m_held.size()); }
@@ -96,6 +103,9 @@ Q_SIGNALS:
 
 private:
     void handle(const QHttpServerRequest &req, QHttpServerResponder &&responder);
+    // The path below the prefix of a request target ("/globle_zone/v1/bill/list?..." -> "bill/list").
+    QString routedPath(QString path) const;
+    friend class BodyGuard;
 
     QHttpServer m_server;
     quint16 m_port = 0;
@@ -104,6 +114,7 @@ private:
     QList<std::tuple<QString, QString, Handler>> m_routes;
     Handler m_fallback;
     std::function<std::optional<Reply>(const Request &)> m_gate;
+    std::function<qint64(const QString &)> m_bodyLimit;
     QList<Request> m_requests;
     bool m_recording = true;
     std::vector<std::unique_ptr<QHttpServerResponder>> m_parked;

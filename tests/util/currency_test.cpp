@@ -133,6 +133,43 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"SignInMiddle", 1, "7-2", std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A text that stands for itself (a spreadsheet cell) reads only when its group marks sit at the
+// style's group boundaries: "1,5" is never 15.
+class CurrencyStrictReadTest : public ::testing::TestWithParam<ReadCase>
+{
+};
+
+TEST_P(CurrencyStrictReadTest, Reads)
+{
+    const ReadCase &c = GetParam();
+    std::optional<FirmConfigScope> config;
+    if (c.style >= 0)
+        config.emplace(numberConfig(c.style));
+    EXPECT_EQ(Currency::format().parseStrict(QString::fromUtf8(c.text)), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CurrencyStrictReadTest,
+    ::testing::Values(
+        ReadCase{"Style0Plain", 0, "1500.25", 1500.25}, ReadCase{"Style0Thousands", 0, "1,500", 1500.0},
+        ReadCase{"Style0Millions", 0, "-12,345,678.5", -12345678.5},
+        ReadCase{"Style0CommaInsideAGroup", 0, "1,5", std::nullopt},
+        ReadCase{"Style0TwoDigitGroup", 0, "1,50", std::nullopt},
+        ReadCase{"Style0FourDigitGroup", 0, "1,5000", std::nullopt},
+        ReadCase{"Style0LongFirstGroup", 0, "1500,000", std::nullopt},
+        ReadCase{"Style0LeadingMark", 0, ",500", std::nullopt}, ReadCase{"Style0DoubleMark", 0, "1,,500", std::nullopt},
+        ReadCase{"Style0MarkInFraction", 0, "1.500,5", std::nullopt},
+        ReadCase{"Style0BlankAtThousands", 0, "1 500", 1500.0}, ReadCase{"Style0BlankInsideAGroup", 0, "1 5", std::nullopt},
+        ReadCase{"Style0SurroundingBlanks", 0, "  7  ", 7.0}, ReadCase{"Style0Unit", 0, "12 pcs", std::nullopt},
+        ReadCase{"Style0Letters", 0, "abc", std::nullopt}, ReadCase{"Style0Empty", 0, "", std::nullopt},
+        ReadCase{"Style0Blank", 0, " ", std::nullopt}, ReadCase{"Style0Percent", 0, "50%", 0.5},
+        ReadCase{"Style3Grouped", 3, "1.500,5", 1500.5}, ReadCase{"Style3DotInsideAGroup", 3, "1.5", std::nullopt},
+        ReadCase{"Style3Decimal", 3, "1,5", 1.5}, ReadCase{"Style2FourDigits", 2, "1,2345", 12345.0},
+        ReadCase{"Style2ThreeDigits", 2, "1,234", std::nullopt}, ReadCase{"Style6Lakh", 6, "12,34,567", 1234567.0},
+        ReadCase{"Style6Thousands", 6, "1,234,567", std::nullopt},
+        ReadCase{"Style4NoBreakSpace", 4, "1\u00A0234,5", 1234.5}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // Every style reads back what it writes.
 class CurrencyRoundTripTest : public ::testing::TestWithParam<int>
 {
@@ -144,6 +181,7 @@ TEST_P(CurrencyRoundTripTest, ReadsBackWhatItWrites)
     for (double v : {-1234567.25, 0.5, 98765432.125, -0.75, 1000.0}) {
         const QString text = Currency::format().format(v);
         EXPECT_EQ(Currency::format().parse(text), v) << text.toStdString();
+        EXPECT_EQ(Currency::format().parseStrict(text), v) << text.toStdString();
     }
 }
 

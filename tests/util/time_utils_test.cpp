@@ -156,8 +156,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"TwoDigitYearNearFuture", "1/1/45", "M/d/yy", at(2045, 1, 1)},
                       ReadCase{"TwoDigitYearPastSpan", "1/1/46", "M/d/yy", at(1946, 1, 1)},
                       ReadCase{"FourDigitsInShortYear", "8/31/2024", "M/d/yy", at(2024, 8, 31)},
-                      ReadCase{"MonthRollsOver", "2024-13-05", "yyyy-MM-dd", at(2025, 1, 5)},
-                      ReadCase{"DayRollsOver", "32.08.2024", "dd.MM.yyyy", at(2024, 9, 1)},
+                      // A day that does not exist is no date: it never rolls into the next month.
+                      ReadCase{"MonthThirteen", "2024-13-05", "yyyy-MM-dd", std::nullopt},
+                      ReadCase{"DayThirtyTwo", "32.08.2024", "dd.MM.yyyy", std::nullopt},
+                      ReadCase{"ThirtiethOfFebruary", "30.02.2024", "dd.MM.yyyy", std::nullopt},
+                      ReadCase{"LeapDayOfACommonYear", "2023年2月29日", "yyyy年MM月dd日", std::nullopt},
+                      ReadCase{"LeapDay", "29.02.2024", "dd.MM.yyyy", at(2024, 2, 29)},
+                      ReadCase{"MonthZero", "2024-00-10", "yyyy-MM-dd", std::nullopt},
+                      ReadCase{"DayZero", "00.08.2024", "dd.MM.yyyy", std::nullopt},
                       ReadCase{"Dotted", "31.08.2024", "dd.MM.yyyy", at(2024, 8, 31)},
                       ReadCase{"OneDigitInTwoDigitField", "3.8.2024", "dd.MM.yyyy", at(2024, 8, 3)},
                       ReadCase{"IsoBeforePattern", "2024-08-31", "dd.MM.yyyy", at(2024, 8, 31)},
@@ -174,7 +180,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"AbuttingFields", "0831", "MMdd", at(1970, 8, 31)},
                       ReadCase{"Afternoon", "02:05 PM", "hh:mm a", at(1970, 1, 1, 14, 5)},
                       ReadCase{"MidnightHour", "12:10 am", "hh:mm a", at(1970, 1, 1, 0, 10)},
-                      ReadCase{"HourRollsOver", "31.08.2024 24:30", "dd.MM.yyyy HH:mm", at(2024, 9, 1, 0, 30)},
+                      ReadCase{"HalfPastTwentyFour", "31.08.2024 24:30", "dd.MM.yyyy HH:mm", std::nullopt},
+                      ReadCase{"EndOfDay", "31.08.2024 24:00", "dd.MM.yyyy HH:mm", at(2024, 9, 1)},
+                      ReadCase{"MinuteSixty", "31.08.2024 10:60", "dd.MM.yyyy HH:mm", std::nullopt},
+                      ReadCase{"ThirteenPm", "13:05 PM", "hh:mm a", std::nullopt},
                       ReadCase{"Letters", "abc", "dd.MM.yyyy", std::nullopt},
                       ReadCase{"WrongSeparator", "31/08/2024", "dd.MM.yyyy", std::nullopt},
                       ReadCase{"MissingField", "08/31", "MM/dd/yyyy", std::nullopt},
@@ -213,6 +222,8 @@ TEST_F(TimeFixture, FirmPatternsWriteAndRead)
     EXPECT_FALSE(strToDate("abc").ok());
     EXPECT_EQ(TimeUtils::checkToDate("abc"), std::nullopt);
     EXPECT_EQ(TimeUtils::checkToDate(""), std::nullopt);
+    EXPECT_EQ(TimeUtils::checkToDate("31.09.2024"), std::nullopt);
+    EXPECT_FALSE(timeStrToDate("31.09.2024").ok());
     EXPECT_EQ(TimeUtils::checkToDate("8/31/99", QStringLiteral("M/d/yy")), at(1999, 8, 31));
     EXPECT_EQ(strToDate("").value(), std::nullopt);
 }
@@ -373,14 +384,16 @@ TEST_F(TimeFixture, UnreadableAssetFallsBackToBothBuiltinTables)
 
 } // namespace
 
-// The plain forms every list row carries read as the longer ISO forms around them do: out-of-range
-// fields roll over, a blank or "T" parts the time, anything else falls to the full reading.
+// The plain forms every list row carries read as the longer ISO forms around them do: a day that
+// does not exist is an error, a blank or "T" parts the time, anything else falls to the full reading.
 TEST_F(TimeFixture, PlainServerFormsReadLikeTheirIsoNeighbours)
 {
     EXPECT_EQ(strToDate("2024-08-31 10:20:30").value(), at(2024, 8, 31, 10, 20, 30));
     EXPECT_EQ(strToDate("2024-08-31T10:20").value(), at(2024, 8, 31, 10, 20));
     EXPECT_EQ(strToDate("2024-08-31 10:20").value(), strToDate("2024-08-31 10:20:00.000").value());
-    EXPECT_EQ(strToDate("2024-13-01").value(), at(2025, 1, 1));
+    EXPECT_FALSE(strToDate("2024-13-01").ok());
+    EXPECT_FALSE(strToDate("2024-02-30T10:00:00").ok());
+    EXPECT_FALSE(strToDate("2024-08-31 10:61").ok());
     EXPECT_EQ(strToDate("2024-08-31 24:00:00").value(), at(2024, 9, 1));
     EXPECT_EQ(strToDate("20240831").value(), at(2024, 8, 31));
     EXPECT_EQ(strToDate("2024-08-31 10:20+08:00").value(), strToDate("2024-08-31T02:20Z").value());

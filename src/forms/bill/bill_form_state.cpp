@@ -341,11 +341,13 @@ QCoro::Task<void> BillFormState::editBillCode()
     const std::optional<QString> text = co_await showInputDialog(tt(QStringLiteral("请输入单据编号")), std::move(args));
     if (!alive || !text || *text == m_bm->code)
         co_return;
-    m_bm->code = *text;
-    // A saved bill takes the number at once; the typed number stays whatever the server answers.
-    if (m_bm->id > 0)
-        BM::updateBillCode(m_bm->id, *text); // not awaited
+    // The typed number shows at once; a saved bill shows its old number again when the server
+    // refuses the new one.
+    QCoro::Task<bool> change = m_bm->changeCode(*text);
     redraw();
+    const bool accepted = co_await std::move(change);
+    if (alive && !accepted)
+        redraw();
 }
 
 QCoro::Task<void> BillFormState::openBillConfig()

@@ -305,7 +305,11 @@ QCoro::Task<void> GoodsBillForm::addSelectGoods(FormGridController &ctrl, BillGo
 
     std::optional<qint64> batchId;
     if (found->batchState || found->expState) {
-        found->fillStockBatchList(); // not awaited: the batch picker loads its own list
+        // The line's stock batches are in before its row is: a batch typed into the row takes its
+        // stock from them.
+        co_await found->fillStockBatchList();
+        if (!alive)
+            co_return;
         if (BT::isSelectBatch(bm().typeId, expand)) {
             found.reset();
             batchId = co_await onSelectBatch(lineAutoId, skuAutoId, target);
@@ -447,6 +451,17 @@ QCoro::Task<void> GoodsBillForm::selectGoodsSku(FormGridController &ctrl, DataRo
     // A picker closed without saving keeps what was entered in it, so the rows follow the line
     // whenever it still has SKU lines; otherwise the bill would save lines no row shows.
     if (confirmed || !line->itemList.isEmpty()) {
+        if (line->batchState || line->expState) {
+            // The stock batches are in before the rows are (as for a goods of one SKU).
+            co_await line->fillStockBatchList();
+            if (!alive)
+                co_return;
+            if (lineOf(bm(), lineAutoId) != line) {
+                // The line went meanwhile: nothing is left to show.
+                footerProvider().refresh();
+                co_return;
+            }
+        }
         refreshGridColumnHideGoods(ctrl, *line);
         std::vector<DataRowPtr> listed = ctrl.rows();
         int at = indexOfRow(listed, row);
@@ -466,8 +481,6 @@ QCoro::Task<void> GoodsBillForm::selectGoodsSku(FormGridController &ctrl, DataRo
         for (const auto &sku : line->itemList)
             records << buildSkuRowList(*sku);
         ctrl.insertRows(records, at);
-        if (line->batchState || line->expState)
-            line->fillStockBatchList(); // not awaited
         editAfterName(ctrl, at);
     }
     footerProvider().refresh();

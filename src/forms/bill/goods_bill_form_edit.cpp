@@ -458,7 +458,13 @@ void GoodsBillForm::updateProdDate(const DataColumn &column, DataRowPtr row, Dat
         tips.content =
             ttArgs(QStringLiteral("输入生产日期格式不合法！请输入类似%s的日期格式"), {timeToDate(TimeUtils::now())});
         showTipsDialog(std::move(tips)); // nothing waits for the dialog
-        putCell(ctrl, cell, QString());
+        // The batch keeps its date, and the cell shows it again rather than nothing.
+        const std::optional<qint64> batchId = rowOptionalInt(*row, QStringLiteral("batch_id"));
+        const GoodsBatch *held =
+            batchId ? sku.findBatchFromId(*batchId) : (sku.batchs.isEmpty() ? nullptr : sku.batchs.first().get());
+        putCell(ctrl, cell,
+                held && held->prodDate ? formatDate(*held->prodDate, format.isEmpty() ? TimeUtils::dateFormat() : format)
+                                       : QString());
         return;
     }
     const QString expDateField = QStringLiteral("exp_date");

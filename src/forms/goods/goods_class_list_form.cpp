@@ -16,6 +16,8 @@
 #include <QPainterPath>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 constexpr qint64 kClassModule = 102;
@@ -24,8 +26,8 @@ constexpr double kMarkWidth = 25;
 constexpr double kOpenMarkHeight = 20;
 constexpr double kClosedMarkHeight = 16;
 constexpr double kNamePad = 6;
-constexpr int kAddNameLength = 100;
-constexpr int kRenameLength = 20;
+// A class name, added or renamed.
+constexpr int kNameLength = 100;
 
 const QString kName = QStringLiteral("name");
 const QString kSpace = QStringLiteral("space");
@@ -447,7 +449,7 @@ QCoro::Task<void> GoodsClassListForm::insertClass(DataRowPtr row, bool child)
     const QPointer<GoodsClassListForm> self(this);
     InputDialogArgs args;
     args.continueInput = true;
-    args.maxLength = kAddNameLength;
+    args.maxLength = kNameLength;
     args.maxLines = 1;
     // The base is looked up again by id at each name: the rows may have changed since.
     const std::optional<qint64> baseId = base ? std::optional<qint64>(base->id.get()) : std::nullopt;
@@ -523,7 +525,8 @@ QCoro::Task<void> GoodsClassListForm::rename(DataRowPtr row)
     InputDialogArgs args;
     args.iniValue = c.name;
     args.autoSelection = false;
-    args.maxLength = kRenameLength;
+    // A longer stored name is offered whole: cut, it would be sent cut by a plain OK.
+    args.maxLength = std::max(kNameLength, int(c.name.size()));
     const std::optional<QString> text = co_await showInputDialog(tt(QStringLiteral("请输入分类名称")), std::move(args));
     if (!alive || !text)
         co_return;
@@ -531,12 +534,13 @@ QCoro::Task<void> GoodsClassListForm::rename(DataRowPtr row)
         uiToast(tt(QStringLiteral("名称不能为空")));
         co_return;
     }
-    if (indexOfRow(row) >= 0) {
-        m_gridCtrl->updateRow({{kName, *text}}, row);
-        m_gridCtrl->setFocus();
-    }
-    // Not awaited: the row keeps its new name whatever the answer, until the next reload.
-    GoodsClassModel::editClass(c.id, *text);
+    // The row shows the new name only once the server took it; a refusal has been shown by the
+    // request and leaves the old one.
+    const bool renamed = co_await GoodsClassModel::editClass(c.id, *text);
+    if (!alive || !renamed || indexOfRow(row) < 0)
+        co_return;
+    m_gridCtrl->updateRow({{kName, *text}}, row);
+    m_gridCtrl->setFocus();
 }
 
 QCoro::Task<void> GoodsClassListForm::deleteClass(DataRowPtr row)

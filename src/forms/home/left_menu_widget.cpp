@@ -94,8 +94,8 @@ static const QList<MenuGroup> &menuGroups()
         {"进货", 0xE80A, {modules({202, 204, 211, 203}), modules({201, 206}), modules({205, 207, 208, 209, 210, 212})}},
         {"销售",
          0xE691,
-         {modules({303, 304, 318, 305}), modules({301, 302, 320, 312}),
-          modules({306, 307, 313, 314, 316, 315, 319, 308, 321, 309, 310, 311, 317})}},
+         {modules({303, 304, 318, 305}), modules({301, 302, 312}),
+          modules({306, 307, 313, 314, 316, 315, 319, 308, 309, 310, 311, 317})}},
         {"库存",
          0xE7BD,
          {modules({406, 404, 405, 403, 407, 419, 111, 401}), modules({402, 408, 409, 410, 420, 421}),
@@ -121,8 +121,7 @@ static const QList<MenuGroup> &menuGroups()
           modules({422, 513})}},
         {"系统",
          0xE7AD,
-         {{w(601), m(602), w(603), w(609), w(610), w(605), w(606)},
-          {w(604), fixed(K::FeedBack), fixed(K::About)}}},
+         {{w(601), m(602), w(603), w(609), w(610), w(605), w(606)}, {w(604), fixed(K::FeedBack), fixed(K::About)}}},
     };
     return groups;
 }

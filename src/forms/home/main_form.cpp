@@ -1,6 +1,5 @@
 #include "forms/home/main_form.h"
 
-#include "util/app_exit.h"
 #include "forms/home/desktop_warn_widget.h"
 #include "forms/home/flow_widget.h"
 #include "forms/home/help_widget.h"
@@ -12,8 +11,10 @@
 #include "model/firm.h"
 #include "model/login_model.h"
 #include "network/server_area.h"
+#include "pages/config/firm_info_page.h"
 #include "pages/home/home_search_page.h"
 #include "services/upgrade_util.h"
+#include "util/app_exit.h"
 #include "util/json.h"
 #include "util/prefs.h"
 #include "util/state_notify.h"
@@ -161,6 +162,9 @@ QWidget *MainForm::title()
 
     auto *logo = new LogoButton(18, 18, false, bar);
     logo->setObjectName(QStringLiteral("firmLogo"));
+    // The firm centre has no other way in on the desktop: it floats over the window, and a click
+    // beside it closes it.
+    logo->setOnTap([] { (void)Routes::inst().to<FirmInfoPage>({}, {.barrierDismissible = true}); });
     row->addWidget(logo);
     row->addSpacing(15);
     auto *name = new ExIconButton({.text = plainLabel(Firm::data.firmName, 15, theme.components.textColor, QFont::Bold),

@@ -82,7 +82,12 @@ protected:
         g.setColorAt(1, theme.deepPrimary);
         p.fillRect(rect(), g);
     }
-    void resizeEvent(QResizeEvent *) override { m_cover->setGeometry(rect()); }
+    // The picture is made as large as it is: it follows the window's size instead.
+    void resizeEvent(QResizeEvent *) override
+    {
+        m_cover->setFixedSize(size());
+        m_cover->move(0, 0);
+    }
 
 private:
     QWidget *m_cover;
@@ -293,9 +298,10 @@ QCoro::Task<void> LoginForm::mainAction()
     }
     case AccountMode::CodeLogin:
         if (!LoginModel::codeSent()) {
-            m_codeSent = co_await LoginModel::sendVerifyCode(account, QStringLiteral("login"));
+            const bool sent = co_await LoginModel::sendVerifyCode(account, QStringLiteral("login"));
             if (!alive)
                 co_return;
+            m_codeSent = sent;
         }
         if (m_codeSent)
             co_await showScaffoldDialog(new LoginSmsForm(account));
@@ -303,9 +309,10 @@ QCoro::Task<void> LoginForm::mainAction()
     case AccountMode::Register: {
         const bool isPhone = m_isPhone;
         if (!LoginModel::codeSent()) {
-            m_codeSent = co_await LoginModel::sendVerifyCode(account, QStringLiteral("register"));
+            const bool sent = co_await LoginModel::sendVerifyCode(account, QStringLiteral("register"));
             if (!alive)
                 co_return;
+            m_codeSent = sent;
             redraw();
         }
         if (!m_codeSent)

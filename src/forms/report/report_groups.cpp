@@ -1,5 +1,7 @@
 #include "forms/report/report_groups.h"
 
+#include "util/prefs.h"
+#include "util/pub_function.h"
 #include "util/translate.h"
 #include "widgets/check/check_box_list.h"
 #include "widgets/text/plain_label.h"
@@ -17,6 +19,27 @@ QList<int> valid(const QList<int> &stored, qsizetype count)
         if (g >= 0 && g < count && !groups.contains(g))
             groups << g;
     return groups;
+}
+
+std::optional<QList<int>> stored(const QString &key)
+{
+    const std::optional<QString> text = Prefs::getInstance().getString(key);
+    if (!text)
+        return std::nullopt;
+    QList<int> groups;
+    if (text->isEmpty())
+        return groups;
+    for (const QString &part : text->split(u','))
+        groups << int(strToInt(part));
+    return groups;
+}
+
+void store(const QString &key, const QList<int> &groups)
+{
+    QStringList parts;
+    for (int g : groups)
+        parts << QString::number(g);
+    Prefs::getInstance().putString(key, parts.join(u','));
 }
 
 QWidget *groupRow(RowParams params, CheckBoxList *&boxes)

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class CheckBoxList;
 class QWidget;
@@ -12,9 +13,15 @@ class QWidget;
 // The grouping boxes of the total reports: the user ticks the columns the rows are summed by.
 namespace ReportGroups {
 
-// The stored groups in their order, each once, that index one of count boxes; the rest (a key
-// another form of the same type wrote) ticks nothing.
+// The stored groups in their order, each once, that index one of count boxes; the rest ticks
+// nothing.
 QList<int> valid(const QList<int> &stored, qsizetype count);
+
+// The grouping a form keeps under key in the preferences, its indexes joined with ",": none when
+// nothing is kept, no group for the empty text (a form closed with nothing ticked), else each
+// piece read as an integer.
+std::optional<QList<int>> stored(const QString &key);
+void store(const QString &key, const QList<int> &groups);
 
 // How a form's row looks where it differs from the total reports' own.
 struct Look

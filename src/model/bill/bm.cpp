@@ -182,6 +182,19 @@ qint64 BM::tpLevelId() const
 {
     if (customer.levelId && *customer.levelId != 0)
         return *customer.levelId;
+    // A sale is never priced at the purchase price: the firm's default level unless that is one,
+    // else the first wholesale or retail level; none when the firm has neither.
+    if (BT::isSaleBill(typeId)) {
+        const std::optional<PriceLevelData> &fallback = Firm::defaultPriceLevel;
+        if (fallback && fallback->type.optional() != QStringLiteral("P"))
+            return fallback->id.optional().value_or(0);
+        for (const PriceLevelData &level : Firm::priceLevelList) {
+            const std::optional<QString> type = level.type.optional();
+            if (type == QStringLiteral("S") || type == QStringLiteral("R"))
+                return level.id.optional().value_or(0);
+        }
+        return 0;
+    }
     for (const PriceLevelData &level : Firm::priceLevelList)
         if (level.type.optional() == QStringLiteral("P"))
             return level.id.optional().value_or(0);
@@ -505,6 +518,7 @@ QCoro::Task<void> BM::refreshWriteOffBill(std::optional<QDateTime> startTime, st
     BillEdit edit(this);
     uiDismissToasts();
     uiToast(tt(QStringLiteral("正在加载待核销单据信息...")), 100000);
+    bool saved = status != 0;
     if (status != 0) {
         writeOffBills.clear();
         for (const BillInfoDataWriteOff &w : writeOffList) {
@@ -537,6 +551,7 @@ QCoro::Task<void> BM::refreshWriteOffBill(std::optional<QDateTime> startTime, st
                     b.writeMoney = w.writeMoney;
                     b.unTotal = b.finalTotal - b.cashMoney - b.writeMoney;
                     b.select = b.unTotal <= 0;
+                    saved = true;
                     break;
                 }
             }
@@ -544,7 +559,7 @@ QCoro::Task<void> BM::refreshWriteOffBill(std::optional<QDateTime> startTime, st
     }
     uiDismissToasts();
     StateNotify::inst().publish(QStringLiteral("refreshWriteOffBill"));
-    StateNotify::inst().publish(writeOffEvent());
+    StateNotify::inst().publish(writeOffEvent(), saved);
 }
 
 QString BM::writeOffEvent() const

@@ -197,8 +197,9 @@ public:
     bool printAllowed() const;
     void setShowCost(bool value);
 
-    // The partner's price level, else the first level of type "P", else the first level (0
-    // without levels).
+    // The partner's price level; without one, a sales bill (4, 5, 6) takes the firm's default
+    // level unless it is of type "P", else the first level of type "S" or "R" (0 without one);
+    // other bills take the first level of type "P", else the first level (0 without levels).
     qint64 tpLevelId() const;
 
     // --- new bill --------------------------------------------------------------------------
@@ -215,6 +216,8 @@ public:
                                           std::optional<QDateTime> endTime = std::nullopt);
     // The event published after this model's open bills were loaded anew: a screen listens
     // under its own bill's name, so that two bills on the stack never take each other's turn.
+    // Its argument is true when the amounts written off are the saved bill's own (a saved bill's
+    // list, or open bills its saved write-offs were found among): they are shown, not spread anew.
     QString writeOffEvent() const;
 
     // --- loading ---------------------------------------------------------------------------
@@ -288,8 +291,8 @@ public:
     static QCoro::Task<QList<struct GoodsStockDetailData>> loadBillGoodsStockDetail(qint64 goodsId,
                                                                                     std::optional<qint64> whseId);
     // The stock and cost of the entries ("whse_id", "goods_id", "spec_id", "stock_spec_id",
-    // "color_id", "size_id"); empty when the request failed.
-    QCoro::Task<QList<struct BillGoodsStockPriceData>> getBillGoodsStockInfo(Json goodsList);
+    // "color_id", "size_id"); none when the request failed.
+    QCoro::Task<std::optional<QList<struct BillGoodsStockPriceData>>> getBillGoodsStockInfo(Json goodsList);
     QCoro::Task<void> refreshBillGoodsStock(bool expand);
 
     // Removing and finding lines; removals recompute the totals.
@@ -371,6 +374,10 @@ public:
     // Requests that only tell the server of a change of a saved bill; true when it was accepted
     // (a refusal has been shown by the client's toast).
     static QCoro::Task<bool> updateBillCode(qint64 billId, QString code);
+    // Gives the bill a typed number, at once (before the first wait). A saved bill sends it and
+    // waits for the answer; a refused number goes back to the one the bill had. False when the
+    // server refused it.
+    QCoro::Task<bool> changeCode(QString number);
     static QCoro::Task<bool> modifyTpAddress(qint64 billId, qint64 addrId);
     static QCoro::Task<bool> updateInvoice(qint64 billId, qint64 invoiceState);
     // Stores the invoice state; a placed or shipped bill with an id also sends a changed state,

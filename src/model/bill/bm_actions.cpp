@@ -37,6 +37,25 @@ QCoro::Task<bool> BM::updateBillCode(qint64 billId, QString code)
     co_return answer.ok;
 }
 
+QCoro::Task<bool> BM::changeCode(QString number)
+{
+    const Alive alive = m_life.watch();
+    BillEdit edit(this);
+    const QString before = code;
+    const qint64 billId = id;
+    code = number;
+    if (billId <= 0)
+        co_return true;
+    const bool accepted = co_await edit.wait(updateBillCode(billId, number));
+    if (!alive || accepted)
+        co_return accepted;
+    // The server keeps the number it had: so does the screen, unless the number was typed again
+    // or another bill was loaded meanwhile.
+    if (id == billId && code == number)
+        code = before;
+    co_return false;
+}
+
 QCoro::Task<bool> BM::modifyTpAddress(qint64 billId, qint64 addrId)
 {
     Json body{{"bill_id", billId}, {"tp_addr_id", addrId}};

@@ -305,25 +305,14 @@ QCoro::Task<QList<GoodsStockDetailData>> BM::loadBillGoodsStockDetail(qint64 goo
         Method::GET, QStringLiteral("report/stock/goods_detail"), std::move(query)));
 }
 
-namespace {
-
-// The stock answer, or none when the request failed.
-QCoro::Task<std::optional<QList<BillGoodsStockPriceData>>> fetchStockInfo(qint64 billType, Json entries)
+QCoro::Task<std::optional<QList<BillGoodsStockPriceData>>> BM::getBillGoodsStockInfo(Json entries)
 {
-    Json body{{"goods_list", std::move(entries)}, {"bill_type_id", billType}};
+    Json body{{"goods_list", std::move(entries)}, {"bill_type_id", typeId}};
     const auto answer = co_await apiRequest<BillGoodsStockPriceEntity>(
         Method::POST, QStringLiteral("bill/goods/stock/info"), Json::object(), std::move(body));
     if (!answer.ok)
         co_return std::nullopt;
     co_return dataList(answer);
-}
-
-} // namespace
-
-QCoro::Task<QList<BillGoodsStockPriceData>> BM::getBillGoodsStockInfo(Json entries)
-{
-    const auto answer = co_await fetchStockInfo(typeId, std::move(entries));
-    co_return answer.value_or(QList<BillGoodsStockPriceData>{});
 }
 
 QCoro::Task<void> BM::refreshBillGoodsStock(bool expand)
@@ -352,9 +341,8 @@ QCoro::Task<void> BM::refreshBillGoodsStock(bool expand)
         co_return;
     BillEdit edit(this);
     const QList<std::shared_ptr<CartGoods>> lines = goodsList;
-    // A failed request counts as an empty answer: the lines show no stock rather than figures
-    // that may be out of date.
-    const QList<BillGoodsStockPriceData> records = co_await edit.wait(getBillGoodsStockInfo(std::move(entries)));
+    const std::optional<QList<BillGoodsStockPriceData>> records =
+        co_await edit.wait(getBillGoodsStockInfo(std::move(entries)));
     if (!alive)
         co_return;
     for (const auto &line : lines)

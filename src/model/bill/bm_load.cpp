@@ -214,6 +214,8 @@ void BM::fillMoneyLines(const QList<BillInfoDataSubject> &lines)
 std::shared_ptr<CartGoods> BM::goodsLineFromRow(const BillInfoDataRows &row)
 {
     auto goods = std::make_shared<CartGoods>(this, *row.id);
+    // The bill answer carries no stock: the line has none until it is asked for.
+    goods->stockKnown = false;
     goods->id = *row.goodsId;
     goods->name = row.goodsName.value_or(QString());
     goods->code = row.goodsCode.value_or(QString());

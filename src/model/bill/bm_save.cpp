@@ -70,16 +70,6 @@ QCoro::Task<bool> postGoodsPrice(qint64 goodsId, qint64 levelId, std::optional<q
     co_return answer.ok;
 }
 
-// Removes the attachments the bill no longer names and stores the new ones; needs nothing of the
-// bill, so it also runs for a bill closed while the server took it.
-QCoro::Task<void> storeAttachments(QStringList deleteList, UploadMap uploadMap)
-{
-    if (!deleteList.isEmpty())
-        (void)TencentCos::instance().remove(deleteList);
-    if (!uploadMap.isEmpty())
-        co_await TencentCos::instance().uploadList(std::move(uploadMap));
-}
-
 // One row of a stock take, for refusing the same goods, warehouse, SKU, batch and serial twice.
 struct TakeKey
 {
@@ -396,6 +386,16 @@ QCoro::Task<bool> BM::saveBill(qint64 targetStatus, std::optional<QString> acNam
     const QStringList attachInfo =
         ImageUtils::getCosListData(deleteList, QStringLiteral("attach"), imageFiles, uploadMap);
     const QString actionName = BS::getActionName(typeId, int(targetStatus));
+    // The new attachments are stored before the bill names them; the ones it no longer names go
+    // once it was taken, the fresh ones again when it was not. Both need nothing of the bill, so
+    // they also run for a bill closed meanwhile.
+    const QStringList freshAttachments = uploadMap.names();
+    if (!co_await edit.wait(ImageUtils::storePictures(std::move(uploadMap))))
+        co_return false;
+    if (!alive) {
+        co_await edit.wait(ImageUtils::settlePictures(false, QStringList(), freshAttachments));
+        co_return false;
+    }
 
     forceProcess = 0;
     // The modal box stands between the user and a second save while the bill is on its way; it
@@ -419,8 +419,7 @@ QCoro::Task<bool> BM::saveBill(qint64 targetStatus, std::optional<QString> acNam
             // Closed while it was sent: nothing of the bill is touched any more and its progress
             // goes with it, but a bill the server took still gets its attachments.
             closeProgress();
-            if (succeeded)
-                co_await edit.wait(storeAttachments(std::move(deleteList), std::move(uploadMap)));
+            co_await edit.wait(ImageUtils::settlePictures(succeeded, std::move(deleteList), freshAttachments));
             co_return false;
         }
         if (succeeded) {
@@ -525,7 +524,6 @@ QCoro::Task<bool> BM::saveBill(qint64 targetStatus, std::optional<QString> acNam
     } while (!result);
     closeProgress();
 
-    if (*result)
-        co_await edit.wait(storeAttachments(std::move(deleteList), std::move(uploadMap)));
+    co_await edit.wait(ImageUtils::settlePictures(*result, std::move(deleteList), freshAttachments));
     co_return *result;
 }

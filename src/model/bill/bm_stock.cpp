@@ -86,7 +86,8 @@ QCoro::Task<void> CartGoods::refreshStock(GoodsSku *sku)
     if (entries.empty())
         co_return;
     BillEdit edit(bill);
-    const QList<BillGoodsStockPriceData> records = co_await edit.wait(bill->getBillGoodsStockInfo(std::move(entries)));
+    const std::optional<QList<BillGoodsStockPriceData>> records =
+        co_await edit.wait(bill->getBillGoodsStockInfo(std::move(entries)));
     // The SKU line is not touched after the request: it may be gone with its goods line.
     if (!alive || !billAlive)
         co_return;

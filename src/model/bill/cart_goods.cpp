@@ -234,13 +234,16 @@ QCoro::Task<void> CartGoods::fillStockBatchList(std::optional<SkuKey> idMap, std
     if (!batchState && !expState)
         co_return;
     BillEdit edit(bm);
+    const Alive billAlive = bm ? bm->alive() : Alive();
+    // The line's own warehouse, else the bill's (none once the bill went).
+    const auto lineWhse = [this, &billAlive]() -> std::optional<qint64> {
+        if (whseId)
+            return whseId;
+        return bm && billAlive ? bm->warehouse().id : std::nullopt;
+    };
     Json query = Json::object();
     query["goods_id"] = jsonOf(id);
-    std::optional<qint64> whse = inputWhseId;
-    if (!whse)
-        whse = whseId;
-    if (!whse && bm)
-        whse = bm->warehouse().id;
+    const std::optional<qint64> whse = inputWhseId ? inputWhseId : lineWhse();
     query["whse_id"] = jsonOf(whse);
     if (idMap) {
         const std::pair<int, const char *> dims[] = {{0, "spec_id"}, {2, "color_id"}, {1, "size_id"}};
@@ -250,11 +253,17 @@ QCoro::Task<void> CartGoods::fillStockBatchList(std::optional<SkuKey> idMap, std
                 query[name] = *v;
         }
     }
+    const quint64 asked = ++m_batchAsked;
     const auto answer = co_await edit.wait(
         apiRequest<StockGoodsBatchEntity>(Method::GET, QStringLiteral("report/stock/goods_batch"), std::move(query)));
-    // A refused or failed request leaves the batches as they were.
-    if (alive && answer.ok)
-        stockBatchList = dataList(answer);
+    // A refused or failed request leaves the batches as they were. Only the latest request's
+    // answer is kept, and one for the line's warehouse only while the line is still there: a late
+    // answer for a warehouse left meanwhile never overwrites the batches of the one it is in now.
+    if (!alive || !answer.ok || asked != m_batchAsked)
+        co_return;
+    if (!inputWhseId && lineWhse() != whse)
+        co_return;
+    stockBatchList = dataList(answer);
 }
 
 const StockGoodsBatchData *CartGoods::getBatchStock(const SkuKey &key, const QString &code,
@@ -423,11 +432,15 @@ QCoro::Task<void> CartGoods::loadAndFillInfo()
     bm->fillCardGoods(data, *this, expand);
 }
 
-void CartGoods::updateStockInfo(const QList<BillGoodsStockPriceData> &records, bool isSecond)
+void CartGoods::updateStockInfo(const std::optional<QList<BillGoodsStockPriceData>> &answer, bool isSecond)
 {
     if (expand != isSecond)
         return;
     const BillEdit edit(bm);
+    // A failed request counts as an empty answer, and the stock as not known: no figure shows
+    // rather than one that may be out of date.
+    stockKnown = answer.has_value();
+    const QList<BillGoodsStockPriceData> records = answer.value_or(QList<BillGoodsStockPriceData>{});
     const std::optional<qint64> whse = isSecond ? whseExId : whseId;
     const bool stockTake = bm && bm->typeId == 10;
     const bool orderBill = bm && BT::isOrderBill(bm->typeId);

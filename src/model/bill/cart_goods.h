@@ -71,6 +71,10 @@ public:
     double qty = 0; // base units
     double specQty = 0;
     double stockQty = 0;
+    // Whether stockQty is what the warehouse answered: a line read from a saved bill has no stock
+    // figure until its stock came, nor has one whose stock request failed; nothing shows a figure
+    // then.
+    bool stockKnown = true;
     double diffQty = 0;
     double dualQty = 0;
     double discount = 1;
@@ -123,6 +127,8 @@ public:
     void deleteSku(GoodsSku *sku);
     void setCartState(qint64 state);
 
+    // Loads the stock batches of the line (of one SKU with idMap) in inputWhseId, else in the line's
+    // warehouse (the bill's when the line has none).
     QCoro::Task<void> fillStockBatchList(std::optional<SkuKey> idMap = std::nullopt,
                                          std::optional<qint64> inputWhseId = std::nullopt);
     const StockGoodsBatchData *getBatchStock(const SkuKey &key, const QString &code,
@@ -137,7 +143,8 @@ public:
     // Reloads the line's goods data for its warehouse and fills the line again.
     QCoro::Task<void> loadAndFillInfo();
     // Stores stock answers on the line when it belongs to that grid.
-    void updateStockInfo(const QList<BillGoodsStockPriceData> &records, bool isSecond);
+    // answer: none when the request failed (the stock is then not known).
+    void updateStockInfo(const std::optional<QList<BillGoodsStockPriceData>> &answer, bool isSecond);
 
     // Recomputes the SKU lines and the line's totals.
     void refreshTotal();
@@ -216,6 +223,8 @@ public:
 
 private:
     LifeGuard m_life;
+    // Counts the stock batch requests: only the latest one's answer is kept.
+    quint64 m_batchAsked = 0;
 };
 
 // What the phone SKU sheet is opened with.

@@ -163,6 +163,9 @@ GoodsBatch *GoodsSku::findPostBatchFromId(const QString &code, const QString &pr
 
 void GoodsSku::removeBatchById(qint64 batchId)
 {
+    // An id the line does not hold removes nothing: a line without batches is not "emptied".
+    if (!findBatchFromId(batchId))
+        return;
     const BillEdit edit(goods);
     batchs.removeIf([batchId](const std::shared_ptr<GoodsBatch> &b) { return b->id == batchId; });
     if (batchs.isEmpty()) {

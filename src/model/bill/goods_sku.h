@@ -72,7 +72,8 @@ public:
                              std::optional<double> qty = std::nullopt);
     GoodsBatch *findPostBatchFromId(const QString &code, const QString &prodDate, std::optional<qint64> batchId,
                                     const std::optional<QString> &format);
-    // Removes the batch; the SKU line leaves its goods line when it was the last.
+    // Removes the batch of that id; the SKU line leaves its goods line when it was the last. An id
+    // the line does not hold changes nothing.
     void removeBatchById(qint64 batchId);
     double sumBatchQty() const;
 

@@ -84,6 +84,7 @@ std::shared_ptr<CartGoods> CartGoods::clone() const
     copy->warnDays = warnDays;
     copy->defPrice = defPrice;
     copy->stockQty = stockQty;
+    copy->stockKnown = stockKnown;
     copy->defaultSpecId = defaultSpecId;
     copy->defaultSpecName = defaultSpecName;
     copy->comment = comment;

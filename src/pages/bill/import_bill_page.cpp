@@ -283,9 +283,14 @@ QCoro::Task<void> ImportBillPage::loadAcntTotal()
 
 QCoro::Task<std::optional<QList<BillImportData>>> ImportBillPage::loadPageData(int page)
 {
-    // A failed request answers an empty list: nothing is added and the paging ends.
     const std::optional<qint64> billId = m_generate ? std::optional<qint64>(m_billId) : std::nullopt;
-    co_return co_await BillListModel::importBill(billId, m_desc, page, m_query, m_tpId, m_typeId);
+    std::optional<QList<BillImportData>> bills =
+        co_await BillListModel::importBill(billId, m_desc, page, m_query, m_tpId, m_typeId);
+    // A failed later page adds nothing, and the next scroll to the end asks for it again; a failed
+    // first page shows the empty list.
+    if (!bills && page == 1)
+        co_return QList<BillImportData>{};
+    co_return bills;
 }
 
 void ImportBillPage::reloadAll()

@@ -448,6 +448,8 @@ QCoro::Task<void> FirmInfoPage::renameFirm()
     if (!text)
         co_return;
     Firm::data.firmName = *text;
+    // The mail sender's name is the firm's: the session follows the rename at once.
+    Firm::publishSession();
     if (self)
         self->redraw();
 }

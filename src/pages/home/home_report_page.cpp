@@ -105,11 +105,11 @@ ExIconButton *tapCard(const QString &name, QWidget *content, std::function<void(
     return card;
 }
 
-// A picture of the home pictures by file name, empty room while the program ships none.
+// A picture of the home pictures by file name.
 QWidget *homePicture(const QString &name, int side)
 {
     return new ModulePicture(
-        {.assetPath = ModulePicture::assetOf(name + QStringLiteral(".png")), .size = QSize(side, side), .radius = 0});
+        {.size = QSize(side, side), .radius = 0, .picture = ModulePicture::load(name + QStringLiteral(".png"))});
 }
 
 template <class Screen> std::function<void()> opener(typename Screen::Args args = {})

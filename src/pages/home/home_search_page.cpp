@@ -33,6 +33,7 @@
 #include "widgets/media/media_picker.h"
 #include "widgets/mouse/mouse_moved_title.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
+#include "widgets/route/floating_window.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/theme/theme.h"
@@ -44,6 +45,36 @@
 namespace {
 
 constexpr int kDeleteGlyph = 0xE70A;
+// How much of the phone's screen a desktop form floating over it takes; a tap on the rest closes it.
+constexpr double kFormWindowWidth = 0.94;
+constexpr double kFormWindowHeight = 0.86;
+
+// The list of the goods classes, the subjects or the institutions: the desktop's form by its route
+// name, in the phone layout floating over the screen, as it has no page of its own for them.
+QCoro::Task<void> openList(const QString &form, const QVariantMap &arguments = {})
+{
+    Routes &routes = Routes::inst();
+    if (ENV::desktopMode) {
+        co_await routes.toNamed(form, arguments);
+        co_return;
+    }
+    RouteNavigator *navigator = routes.navigatorKey();
+    if (!navigator ||
+        !Firm::modulePower(form, arguments.isEmpty() ? std::nullopt : std::optional(jsonOfVariant(arguments))))
+        co_return;
+    QWidget *screen = routes.buildNamed(form, arguments);
+    if (!screen)
+        co_return;
+    const QSize area = navigator->window()->size();
+    const ToOptions options{.barrierDismissible = true,
+                            .height = area.height() * kFormWindowHeight,
+                            .width = area.width() * kFormWindowWidth};
+    if (!openFloatingWindow(navigator, screen, QLatin1Char('/') + form, options))
+        co_return;
+    // The window plays the form's tab: the form loads once it is shown there.
+    if (auto *tab = dynamic_cast<TabForm *>(screen))
+        tab->tabAdded();
+}
 constexpr QRgb kGrey = 0xFFA5A5A5;
 constexpr QRgb kMarkColour = 0xFFFB7135;
 constexpr int kFieldHeight = 35;
@@ -564,14 +595,14 @@ QCoro::Task<void> HomeSearchPage::goModule(Json hit)
         if (id)
             co_await routes.to<GoodsInfoPage>({.goodsId = *id});
     } else if (key == QStringLiteral("货品分类")) {
-        co_await routes.toNamed(desktop ? QStringLiteral("GoodsClassListForm") : QStringLiteral("GoodsClassListPage"));
+        co_await openList(QStringLiteral("GoodsClassListForm"));
     } else if (key == QStringLiteral("往来单位")) {
         if (!id)
             co_return;
         const std::optional<qint64> type = hitInt(hit, "type");
         if (type == 0) {
             SupplierListModel model;
-            const QList<SupplierData> found = co_await model.loadList(1, {.id = *id});
+            const QList<SupplierData> found = (co_await model.loadList(1, {.id = *id})).value_or(QList<SupplierData>{});
             if (found.isEmpty())
                 co_return;
             SupplierInfoPage::Args args;
@@ -633,10 +664,9 @@ QCoro::Task<void> HomeSearchPage::goModule(Json hit)
             co_return;
         }
         const QVariantMap arguments{{QStringLiteral("title"), listTitle}, {QStringLiteral("parCode"), parCode}};
-        co_await routes.toNamed(desktop ? QStringLiteral("SubjectListForm") : QStringLiteral("SubjectListPage"),
-                                arguments);
+        co_await openList(QStringLiteral("SubjectListForm"), arguments);
     } else if (key == QStringLiteral("机构")) {
-        co_await routes.toNamed(desktop ? QStringLiteral("ShopListForm") : QStringLiteral("ShopListPage"));
+        co_await openList(QStringLiteral("ShopListForm"));
     }
 }
 

@@ -4,31 +4,18 @@
 #include "util/translate.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_route.h"
+#include "widgets/dialog/number_progress.h"
 #include "widgets/mouse/mouse_moved_title.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
 
 #include <QDebug>
 #include <QLabel>
-#include <QPointer>
-#include <QTextBrowser>
 #include <QVBoxLayout>
 
 namespace {
-// Shows a fetched page as it is: links stay text to read, and nothing the page refers to (pictures,
-// style sheets) is fetched, from the network or from local files.
-class TextWebView : public QTextBrowser
-{
-public:
-    explicit TextWebView(QWidget *parent = nullptr) : QTextBrowser(parent)
-    {
-        setOpenLinks(false);
-        setOpenExternalLinks(false);
-        setFrameShape(QFrame::NoFrame);
-        document()->setDocumentMargin(12);
-    }
-
-    QVariant loadResource(int, const QUrl &) override { return {}; }
-};
+constexpr int kBarHeight = 3;
+constexpr qreal kNoticeSize = 12;
 } // namespace
 
 Result<WebPage::Args> WebPage::Args::fromVariant(const QVariant &arguments)
@@ -42,8 +29,63 @@ Result<WebPage::Args> WebPage::Args::fromVariant(const QVariant &arguments)
 WebPage::WebPage(Args args, QWidget *parent) : ScreenState(parent), m_args(std::move(args))
 {
     setObjectName(QStringLiteral("webPage"));
+    NumberProgress::Params bar;
+    bar.height = kBarHeight;
+    bar.paddingV = 0;
+    bar.showText = false;
+    bar.trackColor = Qt::transparent;
+    bar.fillColor = currentTheme().primary;
+    m_progress = new NumberProgress(bar, this);
+    m_progress->setObjectName(QStringLiteral("webProgress"));
+    m_progress->hide();
+    m_notice = plainLabel(QString(), kNoticeSize, currentTheme().page.secondaryText);
+    m_notice->setParent(this);
+    m_notice->setObjectName(QStringLiteral("webNotice"));
+    m_notice->setWordWrap(true);
+    m_notice->setContentsMargins(12, 6, 12, 6);
     // Made here: the first load may answer before the frame is built.
-    m_view = new TextWebView(this);
+    useView(WebView::instance());
+}
+
+void WebPage::useView(WebView &kind)
+{
+    if (m_view) {
+        // What the old view still tells is no longer the page's.
+        m_view->disconnect(this);
+        m_view->widget()->deleteLater();
+        m_view->deleteLater();
+    }
+    m_view = kind.createView(this);
+    m_notice->setText(kind.notice());
+    m_notice->setVisible(!kind.notice().isEmpty());
+    WebViewPage *view = m_view;
+    connect(view, &WebViewPage::loadStarted, this, [this] {
+        m_progress->setValue(0);
+        m_progress->show();
+    });
+    connect(view, &WebViewPage::loadProgress, this, [this](int percent) { m_progress->setValue(percent / 100.0); });
+    connect(view, &WebViewPage::loadFinished, this, [this] {
+        m_progress->hide();
+        m_loaded = true;
+    });
+    connect(view, &WebViewPage::engineFailed, this, &WebPage::fallBack);
+}
+
+void WebPage::fallBack(const QString &reason)
+{
+    // Once: the text view has no engine to fail.
+    if (m_fellBack)
+        return;
+    m_fellBack = true;
+    qWarning().noquote() << "web page: the browser engine failed, showing the page as text:" << reason;
+    m_loaded = false;
+    useView(WebView::fallback());
+    if (frameBuilt())
+        rebuild();
+    if (m_url)
+        m_view->load(*m_url);
+    else
+        m_loaded = true;
 }
 
 QWidget *WebPage::title()
@@ -66,7 +108,9 @@ void WebPage::buildFrame(bool)
     // In a layer of its own the page always has a way back.
     if (DialogRoute::of(this))
         appBar()->setBackVisible(true);
-    root->addWidget(m_view, 1);
+    root->addWidget(m_notice);
+    root->addWidget(m_progress);
+    root->addWidget(m_view->widget(), 1);
 }
 
 void WebPage::requestBack()
@@ -79,22 +123,11 @@ void WebPage::requestBack()
 
 QCoro::Task<void> WebPage::initData()
 {
-    const std::optional<QUrl> url = WebView::addressOf(m_args.url);
-    if (!url) {
+    m_url = WebView::addressOf(m_args.url);
+    if (!m_url) {
         qDebug().noquote() << "web page: not a web address:" << m_args.url;
         m_loaded = true;
         co_return;
     }
-    QPointer<WebPage> self(this);
-    const Result<WebContent> content = co_await WebView::instance().fetch(*url);
-    if (!self)
-        co_return;
-    if (!content) {
-        qDebug().noquote() << "web page: could not load" << url->toString() << "-" << content.error().message;
-    } else if (content->html) {
-        m_view->setHtml(content->text);
-    } else {
-        m_view->setPlainText(content->text);
-    }
-    m_loaded = true;
+    m_view->load(*m_url);
 }

@@ -1,16 +1,24 @@
 #pragma once
 
+#include "platform/web_view.h"
 #include "util/result.h"
 #include "widgets/route/routes.h"
 #include "widgets/screen/screen_state.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringView>
+#include <QUrl>
 #include <QVariant>
 
-class QTextBrowser;
+#include <optional>
 
-// A page that shows one web address under a title (the user agreement, the privacy policy).
+class NumberProgress;
+class QLabel;
+
+// A page that shows one web address under a title (the user agreement, the privacy policy, the
+// version history): the page with its pictures and scripts, a bar while it loads, and the title
+// it was opened with whatever the page calls itself.
 class WebPage : public ScreenState
 {
     Q_OBJECT
@@ -30,8 +38,12 @@ public:
     static QCoro::Task<void> showOver(Args args);
 
     const Args &args() const { return m_args; }
-    QTextBrowser *view() const { return m_view; }
-    // The page's text has been fetched and shown, or the address could not be shown.
+    WebViewPage *view() const { return m_view; }
+    // The loading bar, shown while the page loads.
+    NumberProgress *progressBar() const { return m_progress; }
+    // The line above the view that says why the page is shown as text; hidden for the engine.
+    QLabel *notice() const { return m_notice; }
+    // The page has loaded (or failed to), or the address could not be shown.
     bool loaded() const { return m_loaded; }
 
 protected:
@@ -41,7 +53,15 @@ protected:
     void requestBack() override;
 
 private:
+    void useView(WebView &kind);
+    // The engine stopped: the page is shown again, as text.
+    void fallBack(const QString &reason);
+
     Args m_args;
-    QTextBrowser *m_view = nullptr;
+    std::optional<QUrl> m_url;
+    QPointer<WebViewPage> m_view;
+    NumberProgress *m_progress = nullptr; // children of the page
+    QLabel *m_notice = nullptr;
     bool m_loaded = false;
+    bool m_fellBack = false;
 };

@@ -406,6 +406,7 @@ QCoro::Task<bool> MallLicensePage::send()
         co_return false;
 
     std::array<QString, 4> names;
+    QStringList fresh; // stored here for this submission
     for (Picture p : {LicensePicture, OtherPicture, CardFront, CardBack}) {
         ImgData img = m_pictures[p];
         if (img.isEmpty())
@@ -421,9 +422,12 @@ QCoro::Task<bool> MallLicensePage::send()
             co_return false;
         if (!name || name->isEmpty()) {
             uiToast(pictureSetup(p).uploadFailed);
+            // The pictures stored before this one are named by nothing.
+            co_await ImageUtils::settlePictures(false, QStringList(), fresh);
             co_return false;
         }
         names[p] = *name;
+        fresh << *name;
     }
 
     const auto text = [this](Text t) { return m_texts[t].trimmed(); };
@@ -442,8 +446,13 @@ QCoro::Task<bool> MallLicensePage::send()
     body["service_number"] = jsonOf(text(ServiceNumber));
     body["simple_name"] = jsonOf(text(SimpleName));
     const auto answer = co_await apiRequest<Json>(Method::POST, kPath, Json::object(), std::move(body));
-    if (!answer.ok || !self)
+    if (!answer.ok) {
+        // The refused record names none of the pictures just stored.
+        co_await ImageUtils::settlePictures(false, QStringList(), fresh);
         co_return false; // the client has shown why
+    }
+    if (!self)
+        co_return false;
 
     const std::array<std::optional<QString>, 4> kept = {m_record.licenseImage, m_record.otherImage, m_record.cardImage1,
                                                         m_record.cardImage2};

@@ -69,6 +69,8 @@ public:
     bool readOnly() const;
     // The submitted data has been asked for and, when there was any, shown.
     bool loaded() const { return m_loaded; }
+    // A submission is on its way (its pictures stored, the record sent or replaced pictures deleted).
+    bool sending() const { return m_sending; }
 
     // Checks, uploads and sends the form; false when it stopped before sending.
     QCoro::Task<bool> uploadLicenseInfo();

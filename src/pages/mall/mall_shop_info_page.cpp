@@ -175,18 +175,19 @@ QCoro::Task<void> MallShopInfoPage::save()
     Json body = Json::object();
     body["home_id"] = jsonOf(homeId);
     body["shop_info"] = shop.toJson();
-    const auto answer = co_await apiRequest<Json>(homeId ? Method::PUT : Method::POST, QStringLiteral("mall/shop/info"),
-                                                  Json::object(), std::move(body));
-    if (!answer.ok) {
+    // The picture is stored before the shop names it; the replaced one goes after both.
+    auto write = [&body, homeId]() -> QCoro::Task<bool> {
+        const auto answer = co_await apiRequest<Json>(homeId ? Method::PUT : Method::POST,
+                                                      QStringLiteral("mall/shop/info"), Json::object(), std::move(body));
+        co_return answer.ok;
+    };
+    const ImageUtils::PictureSave stored =
+        co_await ImageUtils::saveWithPictures(write, std::move(deleteList), std::move(uploads));
+    if (!stored.saved()) {
         if (self)
             m_saving = false;
-        co_return; // the client has shown why
+        co_return; // the client or the upload has shown why
     }
-    // The record names its new picture already; the objects follow it.
-    if (!deleteList.isEmpty())
-        TencentCos::instance().remove(deleteList); // not awaited
-    if (!uploads.isEmpty())
-        co_await TencentCos::instance().uploadList(std::move(uploads));
     uiToast(tt(QStringLiteral("店铺信息保存成功!")));
     if (self)
         closeWithResult(QVariant(true));

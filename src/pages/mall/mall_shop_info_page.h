@@ -39,6 +39,8 @@ public:
     const ImgData &picture() const { return m_picture; }
     // The shop record has been asked for and, when there was one, shown.
     bool loaded() const { return m_loaded; }
+    // A save is on its way (its picture stored, the shop sent or the old picture deleted).
+    bool saving() const { return m_saving; }
 
 protected:
     QWidget *title() override;

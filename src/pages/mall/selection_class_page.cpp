@@ -104,8 +104,12 @@ QCoro::Task<void> SelectionClassPage::loadData()
         co_return;
     m_sysClasses = std::move(classes);
     // The system tab chosen before its classes came shows them now.
-    if (m_tab == 2 && m_rows.isEmpty())
-        m_rows = co_await loadClassChild(0, 2); // from the stored classes, at once
+    if (m_tab == 2 && m_rows.isEmpty()) {
+        QList<SelectionClassItem> stored = co_await loadClassChild(0, 2); // from the stored classes, at once
+        if (!self)
+            co_return;
+        m_rows = std::move(stored);
+    }
     m_redraw.schedule();
 }
 

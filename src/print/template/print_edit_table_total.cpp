@@ -264,7 +264,10 @@ bool PrintEditTablePage::storeTotal(TmpDataRowTotal entry, const PrtTemplateData
         entry.subEntity = column.subEntity.value_or(QString());
     }
     entry.align = column.align.value_or(0);
-    if (position != 0)
+    // A bill total's prefix names it in the first column only; a plain text is what prints, and
+    // stays wherever it is placed.
+    const bool plainText = entry.fieldId == kPlainTextId;
+    if (position != 0 && !plainText)
         entry.exValue.clear();
     entry.cols = QString::number(position);
 
@@ -278,6 +281,9 @@ bool PrintEditTablePage::storeTotal(TmpDataRowTotal entry, const PrtTemplateData
         if (cols.contains(int(position)))
             return true;
         if (cols.isEmpty() || total.fieldId != entry.fieldId || total.exKey != entry.exKey)
+            continue;
+        // Two different texts side by side stay two cells: merged, the second would be lost.
+        if (plainText && total.exValue != entry.exValue)
             continue;
         if (std::abs(cols.first() - int(position)) == 1 || std::abs(cols.last() - int(position)) == 1) {
             cols.append(int(position));

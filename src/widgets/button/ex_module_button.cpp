@@ -1,7 +1,7 @@
 #include "widgets/button/ex_module_button.h"
 
-#include "util/utils.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/module/module_icon.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -9,13 +9,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QPixmap loadPicture(const QString &name)
-{
-    if (name.isEmpty())
-        return {};
-    return QPixmap(Utils::assetFilePath(ExModuleButton::kImageFolder + name));
-}
 
 // The picture at the given width; grey where it is not transparent when tinted.
 QPixmap shown(const QPixmap &source, int width, bool tinted)
@@ -37,10 +30,7 @@ ExModuleButton::ExModuleButton(Params params, QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_Hover);
     const ModuleData &m = m_params.module;
-    QPixmap picture = loadPicture(m.icon.isEmpty() ? m.newIcon : m.icon);
-    // A picture the program does not ship falls back to the newer one.
-    if (picture.isNull())
-        picture = loadPicture(m.newIcon);
+    const QPixmap picture = ModulePicture::of(m, IconOrder::IconFirst).pixmap;
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

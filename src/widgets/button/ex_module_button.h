@@ -27,8 +27,6 @@ public:
         bool enabled = true;
     };
 
-    // Where the module pictures are.
-    static inline const QString kImageFolder = QStringLiteral("assets/images/home/");
     static constexpr QRgb kDisabledTint = 0xFFA5A5A5;
 
     explicit ExModuleButton(Params params, QWidget *parent = nullptr);

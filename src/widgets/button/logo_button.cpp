@@ -2,13 +2,13 @@
 
 #include "model/firm.h"
 #include "services/image_utils.h"
-#include "services/tencent_cos.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
 #include "widgets/media/load_image.h"
 #include "widgets/media/media_picker.h"
 #include "widgets/theme/theme.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -32,6 +32,43 @@ struct LogoStyle
     static LogoStyle current() { return {Qt::white, QColor::fromRgba(0xFFA5A5A5), 11}; }
 };
 
+// The smallest caption size: below it a word is no longer read, whatever room it has.
+constexpr double kMinCaptionSize = 5;
+
+// Whether a rectangle lies inside the ellipse that fills box.
+bool insideEllipse(const QRectF &r, const QRectF &box)
+{
+    const QPointF c = box.center();
+    const double rx = box.width() / 2, ry = box.height() / 2;
+    for (const QPointF &corner : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()}) {
+        const double dx = (corner.x() - c.x()) / rx, dy = (corner.y() - c.y()) / ry;
+        if (dx * dx + dy * dy > 1)
+            return false;
+    }
+    return true;
+}
+
+// The lines of text centred in box with font: each line's ink and its baseline's start.
+struct CaptionLine
+{
+    QString text;
+    QPointF origin;
+    QRectF ink;
+};
+QList<CaptionLine> layoutCaption(const QString &caption, const QFont &font, const QRectF &box)
+{
+    const QFontMetricsF fm(font);
+    const QStringList lines = caption.split(u'\n');
+    const double top = box.center().y() - fm.lineSpacing() * lines.size() / 2;
+    QList<CaptionLine> out;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QPointF origin(box.center().x() - fm.horizontalAdvance(lines[i]) / 2,
+                             top + i * fm.lineSpacing() + fm.ascent());
+        out.append({lines[i], origin, fm.tightBoundingRect(lines[i]).translated(origin)});
+    }
+    return out;
+}
+
 } // namespace
 
 LogoButton::LogoButton(double width, double height, bool editable, QWidget *parent)
@@ -54,6 +91,35 @@ QString LogoButton::caption() const
         return *m_busy;
     // "logo" is the same word in every language.
     return m_editable ? tt(QStringLiteral("点击选择")) + QStringLiteral("\nlogo") : QStringLiteral("logo");
+}
+
+QFont LogoButton::captionFont() const
+{
+    const QRectF box(0, 0, m_width, m_height);
+    const QString text = caption();
+    for (double size = LogoStyle::current().captionSize;; size -= 0.5) {
+        const QFont font = sysFont(size);
+        if (size <= kMinCaptionSize)
+            return font;
+        const QList<CaptionLine> lines = layoutCaption(text, font, box);
+        if (std::all_of(lines.begin(), lines.end(), [&](const CaptionLine &l) { return insideEllipse(l.ink, box); }))
+            return font;
+    }
+}
+
+QList<QRectF> LogoButton::captionLines() const
+{
+    QList<QRectF> out;
+    for (const CaptionLine &l : layoutCaption(caption(), captionFont(), QRectF(0, 0, m_width, m_height)))
+        out << l.ink;
+    return out;
+}
+
+void LogoButton::setOnTap(std::function<void()> onTap)
+{
+    m_onTap = std::move(onTap);
+    if (!m_editable)
+        setCursor(m_onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void LogoButton::showLogo()
@@ -95,8 +161,10 @@ void LogoButton::paintEvent(QPaintEvent *)
         p.fillPath(disc, style.background);
         p.setClipPath(disc);
         p.setPen(style.caption);
-        p.setFont(sysFont(style.captionSize));
-        p.drawText(rect(), Qt::AlignCenter, caption());
+        const QFont font = captionFont();
+        p.setFont(font);
+        for (const CaptionLine &line : layoutCaption(caption(), font, box))
+            p.drawText(line.origin, line.text);
         return;
     }
     // A clip or a mask cuts whole device pixels and leaves a stepped rim, worst in a picture saved
@@ -130,7 +198,12 @@ void LogoButton::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
         return;
-    if (!m_editable || m_working)
+    if (!m_editable) {
+        if (m_onTap)
+            m_onTap();
+        return;
+    }
+    if (m_working)
         return;
     changeLogo(); // runs on by itself; changeFinished tells when it is done
 }
@@ -161,42 +234,27 @@ QCoro::Task<void> LogoButton::changeLogo()
     m_busy = tt(QStringLiteral("请稍后..."));
     update();
 
-    const QString oldKey = Firm::data.logo;
     const QString oldFileKey = m_img.fileKey;
     QStringList deleteList;
     UploadMap uploadMap;
     ImageUtils::getCosData(deleteList, m_img, kFolder, uploadMap);
     const QString newKey = m_img.fileKey;
 
-    // From here on the server may already name the new object, so the work goes on even when the
-    // button is gone meanwhile; only the button's own state waits for it to be still there.
+    // The new logo is stored before the firm names it, and the old one goes only after both, so
+    // the firm never names a logo the store lacks. The work goes on when the button is gone
+    // meanwhile; only the button's own state waits for it to be still there.
     Firm::FirmUpdate change;
     change.logo = newKey;
-    const bool accepted = co_await Firm::updateFirm(change);
-    bool keepsNewKey = accepted;
-    if (accepted) {
+    auto write = [change]() -> QCoro::Task<bool> { co_return co_await Firm::updateFirm(change); };
+    const ImageUtils::PictureSave stored =
+        co_await ImageUtils::saveWithPictures(write, std::move(deleteList), std::move(uploadMap));
+    if (stored.saved())
         Firm::data.logo = newKey;
-        const bool stored = co_await TencentCos::instance().uploadList(std::move(uploadMap));
-        if (stored) {
-            if (!deleteList.isEmpty())
-                TencentCos::instance().remove(deleteList); // not awaited
-        } else {
-            // The server names an object that was never stored: the old one stays (nothing is
-            // deleted), and the firm is pointed back at it when the server agrees.
-            uiToast(tt(QStringLiteral("logo图片上传失败，请重新选择")));
-            Firm::FirmUpdate back;
-            back.logo = oldKey;
-            if (co_await Firm::updateFirm(back)) {
-                Firm::data.logo = oldKey;
-                keepsNewKey = false;
-            }
-        }
-    }
     if (!self)
         co_return;
     // Nothing is stored under a name the firm does not keep, so the next pick still replaces the
     // old object.
-    if (!keepsNewKey)
+    if (!stored.saved())
         m_img.fileKey = oldFileKey;
     m_busy.reset();
     m_working = false;

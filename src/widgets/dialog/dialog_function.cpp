@@ -268,6 +268,15 @@ QCoro::Task<std::optional<QString>> showInputDialog(QWidget *header, InputDialog
     if (args.subTitle)
         rows->addWidget(args.subTitle, 0, cross);
     rows->addLayout(Row{Margins{20, 0, 20, 0}, editor}.build());
+    // Why the entry was refused; shown only then.
+    QLabel *refusal = nullptr;
+    if (args.check) {
+        refusal = makeLabel(QString(), 12.5, QFont::Normal, Qt::AlignCenter, s.error);
+        refusal->setObjectName(QStringLiteral("inputError"));
+        refusal->setContentsMargins(20, 6, 20, 0);
+        refusal->hide();
+        rows->addWidget(refusal);
+    }
     if (paste)
         rows->addWidget(paste);
     if (args.bottomWidget)
@@ -304,8 +313,18 @@ QCoro::Task<std::optional<QString>> showInputDialog(QWidget *header, InputDialog
 
     const bool continueInput = args.continueInput;
     auto onOk = args.onOk;
-    auto confirm = [route, editor, continueInput, onOk](bool submitted) {
+    auto check = args.check;
+    auto confirm = [route, editor, continueInput, onOk, check, refusal](bool submitted) {
         const QString text = editor->text();
+        if (check) {
+            const QString why = check(text);
+            refusal->setText(why);
+            refusal->setVisible(!why.isEmpty());
+            if (!why.isEmpty()) {
+                editor->focusField();
+                return;
+            }
+        }
         if (onOk)
             onOk(text);
         if (!continueInput) {

@@ -66,6 +66,9 @@ struct InputDialogArgs
     int maxLength = 50;
     int maxLines = 1;
     std::function<void(const QString &)> onOk;
+    // Checks an entry at "确定" (or Enter): the empty text takes it; a message refuses it, and the
+    // dialog stays open with the entry and the message under the field.
+    std::function<QString(const QString &)> check;
     QWidget *subTitle = nullptr;
     Qt::Alignment textAlign = Qt::AlignHCenter;
 };

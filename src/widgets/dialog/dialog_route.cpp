@@ -195,8 +195,14 @@ void DialogRoute::keyPressEvent(QKeyEvent *event)
 {
     // Keys never fall through to the screen under the dialog.
     event->accept();
-    if (event->key() == Qt::Key_Escape && m_options.barrierDismissible)
+    if (event->key() != Qt::Key_Escape || m_closed)
+        return;
+    if (m_options.onEscape) {
+        auto onEscape = m_options.onEscape;
+        onEscape();
+    } else if (m_options.barrierDismissible) {
         dismiss();
+    }
 }
 
 bool DialogRoute::event(QEvent *event)

@@ -15,8 +15,9 @@
 // One modal layer over the root window: a barrier (painted, possibly transparent) that covers the
 // root, a page laid over it, and the panel inside the page that counts as the dialog itself. A
 // press outside the panel is a barrier tap; Esc and barrier taps dismiss only when the route is
-// barrier-dismissible. The route keeps the keyboard focus among its own widgets and ends with a
-// result value (an invalid QVariant stands for "no value").
+// barrier-dismissible, unless the route gives Esc a meaning of its own. The route keeps the
+// keyboard focus among its own widgets and ends with a result value (an invalid QVariant stands
+// for "no value").
 class QVariantAnimation;
 
 class DialogRoute : public QWidget, public FocusKeeper
@@ -36,6 +37,9 @@ public:
         // The shortcuts of the route's own widgets keep working (a floating window's form); those
         // of the screen beneath stay blocked either way.
         bool ownShortcuts = false;
+        // What Esc does when it reaches the route: a floating window asks its screen to close,
+        // whether or not a barrier tap would. None: Esc dismisses a barrier-dismissible route.
+        std::function<void()> onEscape;
     };
 
     // Opens `page` over the root window; `panel` (inside `page`, or the page itself) is the part

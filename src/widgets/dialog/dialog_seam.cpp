@@ -116,6 +116,7 @@ QCoro::Task<std::optional<QString>> inputThroughSeam(QString title, UiInputOptio
     args.iniValue = options.iniValue;
     args.maxLength = options.maxLength;
     args.maxLines = options.maxLines;
+    args.check = options.check;
     if (options.decimalPlaces)
         args.decimalPlaces = options.decimalPlaces;
     switch (options.keyboard) {

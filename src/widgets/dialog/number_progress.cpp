@@ -50,6 +50,8 @@ void NumberProgress::paintEvent(QPaintEvent *)
     done.setWidth(bar.width() * qBound(0.0, m_params.value, 1.0));
     p.fillRect(done, m_params.fillColor);
     p.setClipping(false);
+    if (!m_params.showText)
+        return;
     p.setPen(m_params.textColor);
     p.setFont(sysFont(m_params.textSize));
     p.drawText(bar, Qt::AlignCenter, text());

@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QWidget>
 
-// A thin rounded bar filled to a value from 0 to 1, with the percentage written over it.
+// A thin rounded bar filled to a value from 0 to 1, with the percentage written over it (or not).
 class NumberProgress : public QWidget
 {
     Q_OBJECT
@@ -17,6 +17,7 @@ public:
         QColor textColor = Qt::white;
         double textSize = 8;
         int paddingV = 10; // above and below the bar
+        bool showText = true; // the percentage over the bar
     };
 
     explicit NumberProgress(Params params, QWidget *parent = nullptr);

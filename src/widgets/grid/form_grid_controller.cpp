@@ -390,6 +390,7 @@ QCoro::Task<Result<void>> FormGridController::buildGridData(bool refresh, std::o
 QCoro::Task<Result<void>> FormGridController::loadPage(bool refresh, bool gaveSortField)
 {
     const Alive alive = m_life.watch();
+    const ShownRows before{{}, paging.pageNum, paging.noMore};
     const std::optional<int> page = paging.start(refresh);
     if (!page)
         co_return Result<void>{};
@@ -402,6 +403,11 @@ QCoro::Task<Result<void>> FormGridController::loadPage(bool refresh, bool gaveSo
         if (!m_grid) {
             (void)paging.arrived();
             co_return Result<void>{};
+        }
+        // A reload asked for while another ran replaces what was shown before that one.
+        if (!m_replaced) {
+            m_replaced = before;
+            m_replaced->rows = m_grid->rowState().refRows().originalList();
         }
         clearAllRows();
     }
@@ -421,16 +427,30 @@ QCoro::Task<Result<void>> FormGridController::loadPage(bool refresh, bool gaveSo
         co_return answer ? Result<void>{} : Result<void>(answer.error());
     }
     const bool current = paging.arrived();
-    if (!m_grid)
+    if (!m_grid) {
+        m_replaced.reset();
         co_return answer ? Result<void>{} : Result<void>(answer.error());
+    }
     m_grid->layoutState().setShowLoading(false);
     if (!current) {
         // A refresh was asked for meanwhile: this answer is stale and is not shown.
         (void)paging.takeReset();
         co_return co_await loadPage(true, m_resetGaveSortField);
     }
-    if (!answer)
+    if (!answer) {
+        // The loader has told the user; the rows the reload was to replace stay.
+        if (refresh && m_replaced) {
+            paging.pageNum = m_replaced->pageNum;
+            paging.noMore = m_replaced->noMore;
+            m_grid->rowState().appendRows(std::move(m_replaced->rows), false);
+            m_replaced.reset();
+            m_grid->layoutState().setLastPage(paging.noMore, false);
+            m_grid->notifyListeners();
+        }
         co_return answer.error();
+    }
+    if (refresh)
+        m_replaced.reset();
 
     const QList<Json> &records = *answer;
     if (!records.isEmpty()) {

@@ -216,6 +216,15 @@ private:
     std::vector<bool> m_formHidden; // the form's own hide flags, before any stored entry
     std::vector<DataColumnPtr> m_recordColumns;
     bool m_resetGaveSortField = false;
+    // The rows and the paging a reload replaces, until its answer is in: a failed reload (its
+    // loader answered an error) shows them again.
+    struct ShownRows
+    {
+        std::vector<DataRowPtr> rows;
+        int pageNum = 1;
+        bool noMore = false;
+    };
+    std::optional<ShownRows> m_replaced;
     QPointer<DataGridStateManager> m_grid;
     LifeGuard m_life;
 };

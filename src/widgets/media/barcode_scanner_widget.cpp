@@ -1,6 +1,8 @@
 #include "widgets/media/barcode_scanner_widget.h"
 
 #include "platform/scanner.h"
+#include "util/translate.h"
+#include "widgets/button/ex_button.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -28,7 +30,60 @@ BarcodeScannerWidget::~BarcodeScannerWidget()
 void BarcodeScannerWidget::showFrame(const QImage &frame)
 {
     m_frame = frame;
+    // A camera tells whether it has a light only once it runs.
+    refreshTorch();
     update();
+}
+
+void BarcodeScannerWidget::refreshTorch()
+{
+    ScannerCamera *camera = m_params.camera;
+    const bool has = camera && camera->hasView() && camera->hasTorch();
+    if (!has) {
+        delete m_torch;
+        m_torch = nullptr;
+        return;
+    }
+    const bool on = camera->torchOn();
+    if (m_torch && m_torchShownOn == on)
+        return;
+    delete m_torch;
+    m_torchShownOn = on;
+    const QString onText = m_params.torchOnText.isEmpty() ? tt(QStringLiteral("开灯")) : m_params.torchOnText;
+    const QString offText = m_params.torchOffText.isEmpty() ? tt(QStringLiteral("关灯")) : m_params.torchOffText;
+    ExButton::Params p;
+    p.text = on ? offText : onText;
+    p.style = TextStyle{13, QFont::Normal, Qt::white};
+    p.color = QColor::fromRgba(0x99000000);
+    p.padding = QMargins(10, 4, 10, 4);
+    p.radius = 12;
+    p.onPressed = [this] {
+        if (m_params.camera)
+            m_params.camera->setTorch(!m_params.camera->torchOn());
+        // Rebuilt on the next turn: the button pressed is still handling its press.
+        QMetaObject::invokeMethod(
+            this, [this] { refreshTorch(); }, Qt::QueuedConnection);
+    };
+    auto *button = new ExButton(p, this);
+    button->setObjectName(QStringLiteral("torchSwitch"));
+    m_torch = button;
+    placeTorch();
+    m_torch->show();
+}
+
+void BarcodeScannerWidget::placeTorch()
+{
+    if (!m_torch)
+        return;
+    m_torch->adjustSize();
+    const int margin = 10;
+    m_torch->move(width() - m_torch->width() - margin, height() - m_torch->height() - margin);
+}
+
+void BarcodeScannerWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeTorch();
 }
 
 void BarcodeScannerWidget::applicationPaused(bool paused)

@@ -5,7 +5,6 @@
 #include "widgets/grid/data_grid/model/data_row_values.h"
 #include "widgets/module/module_icon.h"
 
-#include <QHash>
 #include <QPainter>
 
 namespace {
@@ -22,20 +21,13 @@ QString billTypeName(qint64 typeId)
 
 QPixmap billTypePicture(qint64 typeId)
 {
-    // Keyed by the module's picture too: a firm logged in later may name another module.
-    static QHash<QString, QPixmap> cache;
     const auto config = Firm::billConfigList.constFind(typeId);
     const ModuleData *module =
         config == Firm::billConfigList.cend() || !config->modId ? nullptr : Firm::moduleList.find(*config->modId);
     if (!module)
         return {};
-    const QString source = newModuleIcon(*module);
-    const auto found = cache.constFind(source);
-    if (found != cache.cend())
-        return *found;
-    const QPixmap picture = ModulePicture::load(source);
-    cache.insert(source, picture);
-    return picture;
+    // The pictures are decoded once; a firm logged in later may name other modules.
+    return ModulePicture::ofBillType(typeId, config->typeName.value_or(QString()), *module).pixmap;
 }
 
 DataColumnPtr billTypeColumn(const BillTypeColumnParams &params)

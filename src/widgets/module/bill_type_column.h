@@ -7,7 +7,8 @@
 
 // A bill type's name from the firm's bill settings; empty for a type they do not name.
 QString billTypeName(qint64 typeId);
-// The module picture of a bill type, made once per type; none when the settings name no module.
+// The picture of a bill type (its module's, else its own), decoded once; none when the settings
+// name no module of the list.
 QPixmap billTypePicture(qint64 typeId);
 
 // A column whose integer cells are bill types, shown as the type's picture followed by its name.

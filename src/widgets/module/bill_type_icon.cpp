@@ -33,14 +33,13 @@ BillTypeIcon::BillTypeIcon(Params params, QWidget *parent) : QWidget(parent)
         setFixedSize(0, 0);
         return;
     }
-    const QString asset = ModulePicture::assetOf(newModuleIcon(*module));
-    const QPixmap source = ModulePicture::load(newModuleIcon(*module));
+    const FoundPicture found = ModulePicture::ofBillType(*params.typeId, config->typeName.value_or(QString()), *module);
     const int width = qRound(params.iconWidth);
-    // The picture keeps its proportions at the given width; a missing one keeps a square place.
-    const int height = source.isNull() || source.width() == 0
-                           ? width
-                           : qMax(1, qRound(params.iconWidth * source.height() / source.width()));
-    m_picture = new ModulePicture({.assetPath = asset, .size = QSize(width, height), .radius = 0});
+    // The picture keeps its proportions at the given width.
+    const QPixmap &source = found.pixmap;
+    const int height =
+        source.width() == 0 ? width : qMax(1, qRound(params.iconWidth * source.height() / source.width()));
+    m_picture = new ModulePicture(found, {.size = QSize(width, height), .radius = 0});
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);

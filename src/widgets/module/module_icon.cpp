@@ -15,13 +15,16 @@
 #include "widgets/layout/flex_list.h"
 #include "widgets/media/load_image.h"
 #include "widgets/media/media_picker.h"
+#include "widgets/module/module_pictures.h"
 #include "widgets/route/routes.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/size_text.h"
 #include "widgets/theme/theme.h"
 
+#include <QFileInfo>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -102,9 +105,22 @@ template <class W> W *fillWith(QWidget *host, W *child)
 
 ModulePicture::ModulePicture(Params params, QWidget *parent) : QWidget(parent), m_params(std::move(params))
 {
-    if (!m_params.assetPath.isEmpty())
+    if (!m_params.picture.isNull())
+        m_pixmap = m_params.picture;
+    else if (!m_params.assetPath.isEmpty())
         m_pixmap = QPixmap(Utils::assetFilePath(m_params.assetPath));
     setFixedSize(m_params.size);
+}
+
+ModulePicture::ModulePicture(const FoundPicture &found, Params params, QWidget *parent)
+    : ModulePicture(
+          [&] {
+              params.assetPath = found.asset;
+              params.picture = found.pixmap;
+              return std::move(params);
+          }(),
+          parent)
+{
 }
 
 QString ModulePicture::assetOf(const QString &fileName)
@@ -112,9 +128,112 @@ QString ModulePicture::assetOf(const QString &fileName)
     return fileName.isEmpty() ? QString() : kImageFolder + fileName;
 }
 
+namespace {
+
+// Decoded shipped pictures by file, null ones too: tiles of one module stand on many screens.
+QPixmap shipped(const QString &asset)
+{
+    static QHash<QString, QPixmap> decoded;
+    const QString file = Utils::assetFilePath(asset);
+    auto it = decoded.constFind(file);
+    if (it == decoded.constEnd())
+        it = decoded.insert(file, QFileInfo(file).isFile() ? QPixmap(file) : QPixmap());
+    return *it;
+}
+
+// The asset of a file name as the theme in force shows it: its "_dark" twin in the dark theme
+// when one ships.
+QString themedAsset(const QString &fileName)
+{
+    const QString asset = ModulePicture::assetOf(fileName);
+    if (!currentTheme().dark || asset.isEmpty())
+        return asset;
+    const qsizetype dot = asset.lastIndexOf(u'.');
+    const QString dark =
+        dot < 0 ? asset + QStringLiteral("_dark") : asset.left(dot) + QStringLiteral("_dark") + asset.mid(dot);
+    return shipped(dark).isNull() ? asset : dark;
+}
+
+std::optional<FoundPicture> shippedOf(const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return std::nullopt;
+    const QString asset = themedAsset(fileName);
+    const QPixmap pixmap = shipped(asset);
+    if (pixmap.isNull())
+        return std::nullopt;
+    return FoundPicture{asset, pixmap};
+}
+
+// The tile the program draws for a row of the picture table.
+std::optional<FoundPicture> drawnTile(const char *tile)
+{
+    if (!tile)
+        return std::nullopt;
+    return shippedOf(QString::fromLatin1(tile) + QStringLiteral(".png"));
+}
+
+std::optional<FoundPicture> namedPicture(const ModuleData &module, IconOrder order)
+{
+    const QString first = order == IconOrder::IconFirst ? module.icon : module.newIcon;
+    const QString second = order == IconOrder::IconFirst ? module.newIcon : module.icon;
+    if (auto found = shippedOf(first))
+        return found;
+    return shippedOf(second);
+}
+
+} // namespace
+
 QPixmap ModulePicture::load(const QString &fileName)
 {
-    return fileName.isEmpty() ? QPixmap() : QPixmap(Utils::assetFilePath(assetOf(fileName)));
+    return fileName.isEmpty() ? QPixmap() : shipped(themedAsset(fileName));
+}
+
+QPixmap ModulePicture::letterTile(const QString &name)
+{
+    constexpr int kSide = 96;
+    const QString letter = name.trimmed().isEmpty() ? QStringLiteral("?") : name.trimmed().left(1).toUpper();
+    const QColor fill = currentTheme().primary;
+    static QHash<QString, QPixmap> drawn;
+    const QString key = letter + QLatin1Char('|') + fill.name(QColor::HexArgb);
+    if (const auto it = drawn.constFind(key); it != drawn.constEnd())
+        return *it;
+    QPixmap tile(kSide, kSide);
+    tile.fill(Qt::transparent);
+    QPainter p(&tile);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QPainterPath square;
+    square.addRoundedRect(QRectF(tile.rect()), kSide * 0.24, kSide * 0.24);
+    p.fillPath(square, fill);
+    QFont font = sysFont(kSide, QFont::Bold);
+    font.setPixelSize(qRound(kSide * 0.55));
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(tile.rect(), Qt::AlignCenter, letter);
+    p.end();
+    drawn.insert(key, tile);
+    return tile;
+}
+
+FoundPicture ModulePicture::of(const ModuleData &module, IconOrder order)
+{
+    if (auto found = namedPicture(module, order))
+        return *found;
+    if (auto found = drawnTile(ModulePictures::tileOf(ModulePictures::kModules, module.id.value_or(0))))
+        return *found;
+    return {QString(), letterTile(module.name.value_or(QString()))};
+}
+
+FoundPicture ModulePicture::ofBillType(qint64 typeId, const QString &typeName, const ModuleData &module)
+{
+    if (auto found = namedPicture(module, IconOrder::NewIconFirst))
+        return *found;
+    if (auto found = drawnTile(ModulePictures::tileOf(ModulePictures::kBillTypes, typeId)))
+        return *found;
+    if (auto found = drawnTile(ModulePictures::tileOf(ModulePictures::kModules, module.id.value_or(0))))
+        return *found;
+    return {QString(), letterTile(typeName.isEmpty() ? module.name.value_or(QString()) : typeName)};
 }
 
 void ModulePicture::paintEvent(QPaintEvent *)
@@ -136,11 +255,6 @@ void ModulePicture::paintEvent(QPaintEvent *)
     QRectF target(QPointF(), fitted);
     target.moveCenter(inner.center());
     p.drawPixmap(target, m_pixmap, QRectF(m_pixmap.rect()));
-}
-
-QString newModuleIcon(const ModuleData &module)
-{
-    return module.newIcon.isEmpty() ? module.icon : module.newIcon;
 }
 
 namespace ModuleActions {
@@ -225,14 +339,11 @@ ModuleIcon::ModuleIcon(Params params, QWidget *parent) : QWidget(parent), m_para
         return;
     }
     const bool power = module->power.optional().value_or(false);
-    // A picture the program does not ship falls back to the newer one.
-    QString picture = ModulePicture::assetOf(module->icon.isEmpty() ? module->newIcon : module->icon);
-    if (ModulePicture::load(module->icon.isEmpty() ? module->newIcon : module->icon).isNull())
-        picture = ModulePicture::assetOf(module->newIcon);
-    m_picture = new ModulePicture({.assetPath = picture,
-                                   .size = QSize(kTilePicture, kTilePicture),
-                                   .padding = allSides(kTilePicturePadding),
-                                   .fill = currentTheme().general.card});
+    // A picture the program does not ship falls back to the newer one, then to the drawn ones.
+    m_picture =
+        new ModulePicture(ModulePicture::of(*module, IconOrder::IconFirst), {.size = QSize(kTilePicture, kTilePicture),
+                                                                             .padding = allSides(kTilePicturePadding),
+                                                                             .fill = currentTheme().general.card});
     const QString name = m_params.modName.value_or(module->name.value_or(QString()));
     const double size = ENV::desktopMode ? kTileNameDesktop : kTileNamePhone;
     const QColor color = power ? currentTheme().components.textColor : QColor::fromRgba(kNoPowerGrey);
@@ -267,9 +378,8 @@ ModuleHorzIcon::ModuleHorzIcon(Params params, QWidget *parent) : QWidget(parent)
         return;
     }
     const bool power = module->power.optional().value_or(false);
-    auto *picture = new ModulePicture({.assetPath = ModulePicture::assetOf(newModuleIcon(*module)),
-                                       .size = QSize(kRowPicture, kRowPicture),
-                                       .radius = 0});
+    auto *picture = new ModulePicture(ModulePicture::of(*module, IconOrder::NewIconFirst),
+                                      {.size = QSize(kRowPicture, kRowPicture), .radius = 0});
     const QString name = module->name.value_or(QString());
     m_name = power ? plainLabel(name, kRowNameSize, currentTheme().components.textColor, QFont::Bold)
                    : plainLabel(name, kRowNameSize, QColor::fromRgba(kNoPowerGrey));
@@ -298,9 +408,9 @@ ModIcon::ModIcon(Params params, QWidget *parent) : QWidget(parent)
         return;
     }
     const int side = qRound(params.size);
-    m_picture = new ModulePicture({.assetPath = ModulePicture::assetOf(newModuleIcon(*module)),
-                                   .size = QSize(side, side),
-                                   .padding = QMarginsF(params.padding.value_or(QMargins(10, 10, 10, 10)))});
+    m_picture = new ModulePicture(
+        ModulePicture::of(*module, IconOrder::NewIconFirst),
+        {.size = QSize(side, side), .padding = QMarginsF(params.padding.value_or(QMargins(10, 10, 10, 10)))});
     fillWith(this, m_picture);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }

@@ -17,6 +17,21 @@ class ExIconButton;
 class SizeText;
 class QLabel;
 
+// A picture as found for a module or a bill type: the shipped file it came from (empty for a
+// drawn letter tile) and the picture itself, never null.
+struct FoundPicture
+{
+    QString asset;
+    QPixmap pixmap;
+};
+
+// Which of a module's two picture names a widget tries first.
+enum class IconOrder
+{
+    IconFirst,    // the home tiles and the module pickers: "icon", then "new_icon"
+    NewIconFirst, // rows, small pictures and bill types: "new_icon", then "icon"
+};
+
 // A module picture in a round box: the picture fills the box inside its padding.
 class ModulePicture : public QWidget
 {
@@ -30,17 +45,29 @@ public:
         QMarginsF padding;
         std::optional<QColor> fill;
         double radius = 100; // at most half the box
+        QPixmap picture;     // shown instead of assetPath's when given
     };
 
     explicit ModulePicture(Params params, QWidget *parent = nullptr);
+    // The found picture of a module or bill type, with where it came from.
+    ModulePicture(const FoundPicture &found, Params params, QWidget *parent = nullptr);
 
     const Params &params() const { return m_params; }
     const QPixmap &pixmap() const { return m_pixmap; }
     QSize sizeHint() const override { return m_params.size; }
 
-    // The picture of a module file name under "assets/images/home/"; null when none is shipped.
+    // The picture of a module file name under "assets/images/home/" (its "_dark" twin in the dark
+    // theme when one ships); null when none is shipped.
     static QPixmap load(const QString &fileName);
     static QString assetOf(const QString &fileName);
+    // A module's picture: a shipped one of its names in the order asked, else the picture the
+    // program draws for its id, else a tile with the first character of its name.
+    static FoundPicture of(const ModuleData &module, IconOrder order);
+    // A bill type's picture: its module's shipped one, else the type's own, else its module's by
+    // id, else a tile with the first character of the type's name.
+    static FoundPicture ofBillType(qint64 typeId, const QString &typeName, const ModuleData &module);
+    // A tile in the theme's primary colour with the first character of name on it.
+    static QPixmap letterTile(const QString &name);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -49,9 +76,6 @@ private:
     Params m_params;
     QPixmap m_pixmap;
 };
-
-// The module's picture file: its newer picture, or its own when it has no newer one.
-QString newModuleIcon(const ModuleData &module);
 
 // What a tap and a long press on a module tile do.
 namespace ModuleActions {

@@ -7,17 +7,19 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-WindowDragHandle::WindowDragHandle(QWidget *handle) : QObject(handle), m_handle(handle)
+WindowDragHandle::WindowDragHandle(QWidget *handle, Grabs grabs)
+    : QObject(handle), m_handle(handle), m_grabs(std::move(grabs))
 {
-    new PointerWatch(handle, [this](QObject *, QEvent *e) { return onPointer(e); });
+    new PointerWatch(handle, [this](QObject *target, QEvent *e) { return onPointer(target, e); });
 }
 
-bool WindowDragHandle::onPointer(QEvent *e)
+bool WindowDragHandle::onPointer(QObject *target, QEvent *e)
 {
     switch (e->type()) {
     case QEvent::MouseButtonPress: {
         auto *me = static_cast<QMouseEvent *>(e);
-        if (me->button() == Qt::LeftButton) {
+        m_pressed = m_moving = false;
+        if (me->button() == Qt::LeftButton && (!m_grabs || m_grabs(target, *me))) {
             m_press = me->globalPosition().toPoint();
             m_windowStart = m_handle->window()->pos();
             m_pressed = true;

@@ -5,18 +5,26 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
+class QMouseEvent;
+
 // Makes a widget and everything in it a handle of the native window it is in: a press and a move
 // past the drag distance ask the window manager to move the window with the pointer, and where it
-// cannot, the window follows the pointer itself. A press without a move moves nothing.
+// cannot, the window follows the pointer itself. A press without a move moves nothing. With
+// grabs, only the presses it answers true for (the target under the pointer, the press) start a
+// drag.
 class WindowDragHandle : public QObject
 {
 public:
-    explicit WindowDragHandle(QWidget *handle);
+    using Grabs = std::function<bool(QObject *target, const QMouseEvent &press)>;
+    explicit WindowDragHandle(QWidget *handle, Grabs grabs = {});
 
 private:
-    bool onPointer(QEvent *e);
+    bool onPointer(QObject *target, QEvent *e);
 
     QWidget *m_handle;
+    Grabs m_grabs;
     QPoint m_press;
     QPoint m_windowStart;
     bool m_pressed = false;

@@ -2,6 +2,7 @@
 
 #include "util/soft_assert.h"
 #include "widgets/dialog/dialog_route.h"
+#include "widgets/screen/screen_state.h"
 #include "widgets/theme/theme.h"
 
 #include <QPainter>
@@ -79,6 +80,20 @@ void FloatingWindowPage::placeWindow()
     m_frame->show();
 }
 
+bool isWindowForm(const QWidget *w)
+{
+    return w && qobject_cast<const FloatingWindowFrame *>(w->parentWidget());
+}
+
+void requestWindowClose(QWidget *form)
+{
+    if (auto *screen = qobject_cast<ScreenState *>(form)) {
+        screen->requestBack();
+        return;
+    }
+    popDialog(form);
+}
+
 RouteRecord *openFloatingWindow(RouteNavigator *navigator, QWidget *form, const QString &name,
                                 const ToOptions &options)
 {
@@ -89,6 +104,14 @@ RouteRecord *openFloatingWindow(RouteNavigator *navigator, QWidget *form, const 
     layer.barrier = currentTheme().dialog.barrier;
     // A shortcut of the form (Alt+S of an info page) works inside the window.
     layer.ownShortcuts = true;
+    // Esc that no part of the form took closes the window as its close control does.
+    layer.onEscape = [form = QPointer<QWidget>(form)] {
+        if (!form)
+            return;
+        if (auto *screen = qobject_cast<ScreenState *>(form.data()); screen && screen->handlesEscape())
+            return;
+        requestWindowClose(form);
+    };
     DialogRoute *route = DialogRoute::openOver(navigator->window(), page, page->frame(), layer);
     ERP_ASSERT(route, return nullptr);
     page->placeWindow();

@@ -64,6 +64,12 @@ private:
     QPointer<RouteRecord> m_record;
 };
 
+// Whether w is the form of a floating window over the main window (not a part inside one).
+bool isWindowForm(const QWidget *w);
+// What the close control and Esc of a floating window do: a screen's own back (which asks where
+// input would be lost), else the window closes with no value.
+void requestWindowClose(QWidget *form);
+
 // Shows form as a floating window over navigator's window, on the dialogs' layer over the theme's
 // barrier, and records it on navigator as its top route under name. Answers the record, which
 // ends with the value the window is closed with.

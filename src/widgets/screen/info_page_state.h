@@ -23,6 +23,8 @@ public:
     // A back request that the screen may refuse (the app bar's back button, the system's back
     // key or mouse button): hides the on-screen keyboard and hands over to onCancelInfo.
     void requestBack() override;
+    // Esc is the screen's cancel (onCancelInfo).
+    bool handlesEscape() const override { return true; }
 
     // The body's scroll position (jump back to the top after a failed check).
     MousePanScrollView *const scrollController;

@@ -1,5 +1,8 @@
 #include "widgets/screen/screen_state.h"
 
+#include "util/translate.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/route/floating_window.h"
 #include "widgets/route/routes.h"
 #include "widgets/theme/theme.h"
 
@@ -73,10 +76,37 @@ void ScreenState::requestBack()
     Routes::inst().back();
 }
 
+namespace {
+constexpr int kCloseGlyph = 0xE620;
+constexpr double kCloseGlyphSize = 20;
+} // namespace
+
+QWidget *ScreenState::windowCloseButton()
+{
+    ExIconButton::Params params;
+    params.icon = kCloseGlyph;
+    params.iconSize = kCloseGlyphSize;
+    params.color = currentTheme().page.text;
+    params.padding = QMargins(8, 8, 8, 8);
+    params.tooltip = tt(QStringLiteral("关闭"));
+    params.onPressed = [self = QPointer<ScreenState>(this)] {
+        if (self)
+            requestWindowClose(self);
+    };
+    auto *button = new ExIconButton(std::move(params));
+    button->setObjectName(QStringLiteral("windowCloseButton"));
+    return button;
+}
+
 statepage::AppBar *ScreenState::makeAppBar(QWidget *title, bool centerTitle, int titleSpacing)
 {
     m_appBar = new statepage::AppBar(this);
-    m_appBar->setContent(title, buildHeaderActions(), centerTitle, titleSpacing);
+    QList<QWidget *> actions = buildHeaderActions();
+    // A floating window has no other way out that every user finds: its close control ends the
+    // bar, beside its drag strip rather than under it.
+    if (isWindowForm(this))
+        actions.append(windowCloseButton());
+    m_appBar->setContent(title, actions, centerTitle, titleSpacing);
     if (auto *nav = qobject_cast<RouteNavigator *>(parentWidget()))
         m_appBar->setBackVisible(nav->depth() > 1);
     connect(m_appBar, &statepage::AppBar::backRequested, this, &ScreenState::requestBack);

@@ -32,6 +32,8 @@ public:
     void rebuild();
     // What the app bar's back arrow does; by default leaves the screen.
     virtual void requestBack();
+    // Whether the screen answers Esc itself (then its floating window leaves Esc to it).
+    virtual bool handlesEscape() const { return false; }
 
     // The app bar of the frame, when it has one.
     statepage::AppBar *appBar() const { return m_appBar; }
@@ -52,7 +54,11 @@ protected:
     virtual void buildFrame(bool again) = 0;
     // A new app bar holding title and the header actions, with the back arrow while a screen lies
     // beneath on the navigator; its back arrow calls requestBack. The base places it.
+    // In a floating window the bar ends with the window's close control.
     statepage::AppBar *makeAppBar(QWidget *title, bool centerTitle, int titleSpacing);
+    // The close control of a floating window ("windowCloseButton"): asks the screen to close,
+    // as Esc does.
+    QWidget *windowCloseButton();
     // A new root column of the frame, without margins or spacing.
     class QVBoxLayout *makeRootColumn();
     // The frame is built (from the first show on).

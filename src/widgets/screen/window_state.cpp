@@ -1,10 +1,18 @@
 #include "widgets/screen/window_state.h"
 
+#include "widgets/button/ex_icon_button.h"
 #include "widgets/mouse/mouse_moved_window.h"
 #include "widgets/theme/theme.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWindowStateChangeEvent>
 
 namespace {
@@ -70,18 +78,84 @@ private:
     QList<QPointer<WindowState>> m_forms;
 };
 
-// The title area: a press and a move past the drag distance moves the native window.
+// Whether a press on w is the widget's own: buttons and fields take the pointer over their whole
+// area, even where the title strip lies over them.
+bool takesPointer(const QWidget *w)
+{
+    if (qobject_cast<const ExIconButton *>(w) || qobject_cast<const QAbstractButton *>(w) ||
+        qobject_cast<const QLineEdit *>(w) || qobject_cast<const QTextEdit *>(w) ||
+        qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QComboBox *>(w) ||
+        qobject_cast<const QAbstractSpinBox *>(w))
+        return true;
+    return w->testAttribute(Qt::WA_SetCursor) && w->cursor().shape() == Qt::PointingHandCursor;
+}
+
+// The title area: holds the title's parts over the top of the body. It takes the pointer only
+// over those parts (its mask follows them), so that whatever of the body lies under the strip is
+// reached as if the strip were not there.
 class TitleArea : public QWidget
 {
 public:
-    explicit TitleArea(QWidget *content, QWidget *parent) : QWidget(parent)
+    explicit TitleArea(QWidget *content, QWidget *parent) : QWidget(parent), m_content(content)
     {
         auto *l = new QHBoxLayout(this);
         l->setContentsMargins(5, 7, 5, 7);
-        if (content)
-            l->addWidget(content);
-        new WindowDragHandle(this);
+        if (!content)
+            return;
+        // A title that does not spread keeps its own width, so the strip beside it stays free.
+        l->addWidget(content, 0, Qt::AlignLeft | Qt::AlignVCenter);
+        content->installEventFilter(this);
+        for (QWidget *part : content->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            part->installEventFilter(this);
     }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            followParts();
+            break;
+        default:
+            break;
+        }
+        return QWidget::eventFilter(o, e);
+    }
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QWidget::resizeEvent(e);
+        followParts();
+    }
+
+private:
+    // The title's own widgets: the content, or its children when it spreads over the strip (a
+    // row with a stretch).
+    QList<QWidget *> parts() const
+    {
+        if (!m_content)
+            return {};
+        const QList<QWidget *> children = m_content->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        if (children.isEmpty() || m_content->width() <= m_content->sizeHint().width())
+            return {m_content};
+        return children;
+    }
+    void followParts()
+    {
+        QRegion region;
+        for (QWidget *part : parts())
+            if (part->isVisibleTo(this))
+                region += QRect(part->mapTo(this, QPoint(0, 0)), part->size());
+        setAttribute(Qt::WA_TransparentForMouseEvents, region.isEmpty());
+        if (region.isEmpty())
+            clearMask();
+        else
+            setMask(region);
+    }
+
+    QPointer<QWidget> m_content;
 };
 } // namespace
 
@@ -104,6 +178,10 @@ void WindowState::buildFrame(bool again)
     } else {
         m_window = window();
         WindowEvents::of(m_window)->add(this);
+        // A press in the title strip drags, unless it lands on a control.
+        new WindowDragHandle(this, [this](QObject *target, const QMouseEvent &press) {
+            return startsDrag(target, press);
+        });
         // The native window shows through where no form paints; a form that is the window
         // itself keeps its own background.
         if (m_window != this) {
@@ -120,6 +198,16 @@ void WindowState::buildFrame(bool again)
     m_titleArea = new TitleArea(title(), this);
     m_titleArea->show();
     layoutLayers();
+}
+
+bool WindowState::startsDrag(QObject *target, const QMouseEvent &press) const
+{
+    if (mapFromGlobal(press.globalPosition()).y() >= currentTheme().page.windowTitleHeight)
+        return false;
+    for (auto *w = qobject_cast<QWidget *>(target); w && w != this; w = w->parentWidget())
+        if (takesPointer(w))
+            return false;
+    return true;
 }
 
 void WindowState::layoutLayers()

@@ -4,10 +4,13 @@
 
 #include <QPointer>
 
+class QMouseEvent;
+
 // The base of the desktop forms that fill the program's native window. The window's close
 // button does not close the window: the close request goes to every form that listens (each
 // decides what it means; a form that does not answer leaves it without effect). A 45-high title
-// area over the top of the body drags the window.
+// strip over the top of the body drags the window; the body's controls under it take their
+// presses over their whole area.
 class WindowState : public ScreenState
 {
     Q_OBJECT
@@ -34,6 +37,9 @@ protected:
 
 private:
     void layoutLayers();
+    // Whether a left press on target starts dragging the window: in the title strip, not on a
+    // control.
+    bool startsDrag(QObject *target, const QMouseEvent &press) const;
 
     QPointer<QWidget> m_window;
     QWidget *m_body = nullptr;

@@ -41,6 +41,7 @@ struct DialogStyle
     // The highlighted parts of a refusal: what failed (orange) and what a warning names (green).
     QColor failMark = QColor::fromRgba(0xFFFF9800);
     QColor warnMark = QColor::fromRgba(0xFF4CAF50);
+    QColor error = QColor::fromRgba(0xFFF44336); // why an entry was refused, under its field (red)
 
     qreal dialogRadius = 10;
     qreal fieldRadius = 5;

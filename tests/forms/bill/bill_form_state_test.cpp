@@ -178,6 +178,36 @@ TEST_P(BillCodeTest, ANumberChangeIsSentAtOnceOnlyForASavedBill)
 INSTANTIATE_TEST_SUITE_P(NewOrSaved, BillCodeTest, ::testing::Values(false, true),
                          [](const auto &info) { return std::string(info.param ? "Saved" : "New"); });
 
+// A number the server refuses (another bill has it): the typed number shows while the server is
+// asked, and the number the bill had comes back with the server's message.
+TEST_F(BillFormStateTest, ARefusedNumberShowsTheOldNumberAgain)
+{
+    server.on("POST", "bill/update_code", [](const StandinServer::Request &) {
+        StandinServer::Reply reply =
+            StandinServer::Reply::json(Json{{"retCode", -1}, {"msg", "单据编号 ZH-77 已存在"}, {"data", nullptr}});
+        reply.held = true;
+        return reply;
+    });
+    BillFormState *form = openSaved(900);
+    const QString before = form->bm().code;
+    ASSERT_FALSE(before.isEmpty());
+
+    click(part(form, "billCodeButton"));
+    EXPECT_EVENTUALLY(topRoute() && topRoute()->findChild<QLineEdit *>());
+    auto *edit = topRoute()->findChild<QLineEdit *>();
+    ASSERT_TRUE(edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, "ZH-77");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EVENTUALLY_EQ(server.heldCount(), 1);
+    EXPECT_EQ(codeText(form), "(ZH-77)");
+
+    server.releaseHeld();
+    EXPECT_EVENTUALLY_EQ(codeText(form), "(" + before + ")");
+    EXPECT_EQ(form->bm().code, before);
+    EXPECT_EVENTUALLY(toastTexts().contains(QStringLiteral("单据编号 ZH-77 已存在")));
+}
+
 struct EndCase
 {
     const char *name;

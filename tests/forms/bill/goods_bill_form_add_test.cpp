@@ -89,6 +89,18 @@ Json goodsListRow(qint64 id, qint64 colorId, qint64 sizeId)
 class GoodsBillFormAddTest : public BillFormFixture
 {
 protected:
+    // The stock batches of goods 6 as "report/stock/goods_batch" answers them: 120 pieces of "B2" at 2.
+    static Json batchesOfGoods6()
+    {
+        return ok(Json::array({Json{{"id", 31},
+                                    {"code", "B2"},
+                                    {"prod_date", "2026-01-01"},
+                                    {"qty", 120},
+                                    {"input_qty", 120},
+                                    {"price", 2},
+                                    {"spec_id", 10}}}));
+    }
+
     void SetUp() override
     {
         BillFormFixture::SetUp();
@@ -452,14 +464,7 @@ TEST_F(GoodsBillFormAddTest, TwoSetsOfAComboAddItsMemberTimesThree)
 TEST_F(GoodsBillFormAddTest, AChosenBatchPricesTheLineAsTheBillTypeWants)
 {
     Firm::config->batchGoodsFlow = 1;
-    server.onJson("GET", "report/stock/goods_batch",
-                  ok(Json::array({Json{{"id", 31},
-                                       {"code", "B2"},
-                                       {"prod_date", "2026-01-01"},
-                                       {"qty", 120},
-                                       {"input_qty", 120},
-                                       {"price", 2},
-                                       {"spec_id", 10}}})));
+    server.onJson("GET", "report/stock/goods_batch", batchesOfGoods6());
     Json info = goodsInfo(6, 0, 12);
     info["batch_state"] = true;
     infos[6] = info;
@@ -515,6 +520,33 @@ TEST_F(GoodsBillFormAddTest, AChosenBatchPricesTheLineAsTheBillTypeWants)
     ToastHost::dismissAll();
     EXPECT_EQ(QCoro::waitFor(form->onSelectBatch(-1, -1, nullptr)), std::nullopt);
     EXPECT_EQ(ToastHost::toasts().size(), 1);
+}
+
+// A batch goods of one SKU on a sale without the batch picker: its row comes once the line's stock
+// batches are in, so a batch typed into the row finds its stock.
+TEST_F(GoodsBillFormAddTest, ABatchGoodsRowWaitsForTheStockBatches)
+{
+    Firm::config->batchGoodsFlow = 0;
+    server.on("GET", "report/stock/goods_batch", [](const StandinServer::Request &) {
+        StandinServer::Reply reply = StandinServer::Reply::json(batchesOfGoods6());
+        reply.held = true;
+        return reply;
+    });
+    Json info = goodsInfo(6, 0, 12);
+    info["batch_state"] = true;
+    infos[6] = info;
+    GoodsBillForm *form = open(4);
+    ASSERT_NE(form, nullptr);
+    pickOnEntryRow(form, record(infos[6]));
+    EXPECT_EVENTUALLY_EQ(server.heldCount(), 1);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(form->gridCtrl().rows().size(), size_t(1)) << "no row before the batches are in";
+    server.releaseHeld();
+    EXPECT_EVENTUALLY_EQ(form->gridCtrl().rows().size(), size_t(2));
+    ASSERT_EQ(form->bm().goodsList.size(), 1);
+    EXPECT_EQ(form->bm().goodsList[0]->stockBatchList.size(), 1);
+    EXPECT_EQ(cellId(form->gridCtrl().rows()[0], "auto_id"), form->bm().goodsList[0]->autoId);
 }
 
 // The serial numbers entered for a SKU line set its quantity to their count: numbers of a sale

@@ -299,7 +299,8 @@ TEST_F(GoodsBillEditTest, FinishedGoodsQuantityTakesTheMaterialsAmount)
 }
 
 // A production date typed without its final "日" gains it before it is read; one that cannot be
-// read empties the cell and tells the user the format with today's date.
+// read, or names a day that does not exist, tells the user the format with today's date, and the
+// batch keeps its date, which the cell shows again.
 TEST_F(GoodsBillEditTest, ProductionDateIsReadInTheColumnsFormat)
 {
     const QString format = QStringLiteral("yyyy年MM月dd日");
@@ -329,21 +330,27 @@ TEST_F(GoodsBillEditTest, ProductionDateIsReadInTheColumnsFormat)
     if (row->hasCell(QStringLiteral("exp_date")))
         EXPECT_EQ(cellText(row, QStringLiteral("exp_date")), QStringLiteral("2024年03月15日"));
 
-    submit(form, 0, QStringLiteral("prod_date"), QStringLiteral("3月的某天"));
-    EXPECT_EVENTUALLY(topRoute() != nullptr);
-    const DialogRoute *tips = topRoute();
-    ASSERT_TRUE(tips);
-    QStringList shown;
-    for (const QLabel *label : tips->findChildren<QLabel *>())
-        shown << label->text();
     const QString today = timeToDate(TimeUtils::now());
-    EXPECT_TRUE(shown.join(QLatin1Char('|'))
-                    .contains(QStringLiteral("输入生产日期格式不合法！请输入类似%1的日期格式").arg(today)))
-        << shown.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(cellText(form->gridCtrl().rows()[0], QStringLiteral("prod_date")), QString());
-    ASSERT_EQ(s.batchs.size(), 1);
-    EXPECT_EQ(s.batchs[0]->prodDate, QDateTime(QDate(2024, 3, 5), QTime(0, 0))) << "the batch is left as it was";
-    shot(m_window.get(), QStringLiteral("goods_bill_edit_bad_date"));
+    for (const QString &typed : {QStringLiteral("3月的某天"), QStringLiteral("2024年02月30")}) {
+        SCOPED_TRACE(typed.toStdString());
+        submit(form, 0, QStringLiteral("prod_date"), typed);
+        EXPECT_EVENTUALLY(topRoute() != nullptr);
+        DialogRoute *tips = topRoute();
+        ASSERT_TRUE(tips);
+        QStringList shown;
+        for (const QLabel *label : tips->findChildren<QLabel *>())
+            shown << label->text();
+        EXPECT_TRUE(shown.join(QLatin1Char('|'))
+                        .contains(QStringLiteral("输入生产日期格式不合法！请输入类似%1的日期格式").arg(today)))
+            << shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(cellText(form->gridCtrl().rows()[0], QStringLiteral("prod_date")), QStringLiteral("2024年03月05日"));
+        ASSERT_EQ(s.batchs.size(), 1);
+        EXPECT_EQ(s.batchs[0]->prodDate, QDateTime(QDate(2024, 3, 5), QTime(0, 0))) << "the batch is left as it was";
+        if (typed.startsWith(QStringLiteral("2024")))
+            shot(m_window.get(), QStringLiteral("goods_bill_edit_bad_date"));
+        tips->close();
+        EXPECT_EVENTUALLY(topRoute() == nullptr);
+    }
 }
 
 // Serial numbers typed with full-width commas and blanks are the list of the entries given, and

@@ -70,13 +70,7 @@ protected:
             order.insert(after >= 0 ? after + 1 : order.size(), id);
             return StandinServer::Reply::json(ok(Json::array({row(id)})));
         });
-        server.on("PUT", "base/goods_class/list", [this](const StandinServer::Request &r) {
-            if (refuseRename)
-                return StandinServer::Reply::json(Json{{"retCode", -1}, {"msg", "改名失败"}});
-            const Json body = r.bodyJson();
-            tree[body["id"].get<qint64>()].name = QString::fromStdString(body["name"].get<std::string>());
-            return StandinServer::Reply::json(ok(Json()));
-        });
+        servePut();
         server.on("DELETE", "base/goods_class/list", [this](const StandinServer::Request &r) {
             if (!deleteRefusal.empty())
                 return StandinServer::Reply::json(Json{{"retCode", -1}, {"msg", deleteRefusal}});
@@ -97,6 +91,18 @@ protected:
     {
         BillFormFixture::TearDown();
         Prefs::getInstance().remove(GoodsClassListForm::kGridKey);
+    }
+
+    // Renames as asked, or refuses while refuseRename is set.
+    void servePut()
+    {
+        server.on("PUT", "base/goods_class/list", [this](const StandinServer::Request &r) {
+            if (refuseRename)
+                return StandinServer::Reply::json(Json{{"retCode", -1}, {"msg", "改名失败"}});
+            const Json body = r.bodyJson();
+            tree[body["id"].get<qint64>()].name = QString::fromStdString(body["name"].get<std::string>());
+            return StandinServer::Reply::json(ok(Json()));
+        });
     }
 
     Json row(qint64 id)
@@ -400,10 +406,15 @@ TEST_F(GoodsClassListFormTest, TheToolbarAddsBesideTheLastRowOrAtTheTopLevel)
     order = keptOrder;
 }
 
-// A rename shows the old name without selecting it, takes at most 20 characters, refuses an empty
-// name with a toast, and otherwise shows the new name at once and keeps it when the server fails.
-TEST_F(GoodsClassListFormTest, RenameTakesTwentyCharactersAndRefusesAnEmptyName)
+// A rename shows the old name without selecting it and takes 100 characters, as adding does; a
+// longer stored name is offered whole, so a plain OK sends it uncut. An empty name is refused with
+// a toast. The row takes the new name only once the server has taken it; a refused rename leaves
+// the old name on screen.
+TEST_F(GoodsClassListFormTest, RenameTakesAHundredCharactersAndShowsOnlyWhatTheServerTook)
 {
+    const QString hundred = QString(QStringLiteral("一二三四五六七八九十")).repeated(10);
+    const QString stored = QStringLiteral("长") + hundred + QStringLiteral("名");
+    tree[5].name = stored; // 102 characters, as another client may have stored
     GoodsClassListForm *form = open();
     clickCell(form, QStringLiteral("食品"), "column_modify");
     EXPECT_EVENTUALLY(inputField() != nullptr);
@@ -416,20 +427,44 @@ TEST_F(GoodsClassListFormTest, RenameTakesTwentyCharactersAndRefusesAnEmptyName)
     EXPECT_EQ(lines(form)[2], QStringLiteral("3 食品"));
     EXPECT_TRUE(sent("PUT").isEmpty());
 
-    // The 21st character cannot be typed; a class without children is renamed by a double click.
+    // The 101st character cannot be typed; a class without children is renamed by a double click.
+    // While the server has not answered, the row keeps its old name.
+    StandinServer::Reply held = StandinServer::Reply::json(ok(Json()));
+    held.held = true;
+    server.on("PUT", "base/goods_class/list", [this, held](const StandinServer::Request &r) {
+        const Json body = r.bodyJson();
+        tree[body["id"].get<qint64>()].name = QString::fromStdString(body["name"].get<std::string>());
+        return held;
+    });
     doubleClickInWindow(m_window.get(), cellPoint(form, QStringLiteral("食品"), QStringLiteral("name")));
-    enterName(QStringLiteral("一二三四五六七八九十一二三四五六七八九十多"));
-    EXPECT_EVENTUALLY_EQ(lines(form)[2], QStringLiteral("3 一二三四五六七八九十一二三四五六七八九十"));
-    EXPECT_EVENTUALLY_EQ(sent("PUT").size(), 1);
-    EXPECT_EQ(sent("PUT")[0].bodyJson(), (Json{{"id", 8}, {"name", "一二三四五六七八九十一二三四五六七八九十"}}));
+    enterName(hundred + QStringLiteral("多"));
+    EXPECT_EVENTUALLY_EQ(server.heldCount(), 1);
+    ASSERT_EQ(sent("PUT").size(), 1);
+    EXPECT_EQ(sent("PUT")[0].bodyJson(), (Json{{"id", 8}, {"name", hundred.toStdString()}}));
+    QTest::qWait(50);
+    EXPECT_EQ(lines(form)[2], QStringLiteral("3 食品")) << "not before the server took it";
+    server.releaseHeld();
+    EXPECT_EVENTUALLY_EQ(lines(form)[2], QStringLiteral("3 ") + hundred);
 
-    // Refused by the server: the row keeps its new name.
+    // Refused by the server: the old name stays.
     refuseRename = true;
+    servePut();
     clickCell(form, QStringLiteral("服装"), "column_modify");
     enterName(QStringLiteral("衣物"));
     EXPECT_EVENTUALLY_EQ(sent("PUT").size(), 2);
-    QTest::qWait(50);
-    EXPECT_EQ(lines(form)[1], QStringLiteral("2 衣物"));
+    EXPECT_EVENTUALLY(!seam->toasts.isEmpty() && seam->toasts.last().message == QStringLiteral("改名失败"));
+    QApplication::processEvents();
+    EXPECT_EQ(lines(form)[1], QStringLiteral("2 服装"));
+
+    // A stored name longer than the limit is offered whole, and OK sends it as it is.
+    refuseRename = false;
+    toggleByMark(form, QStringLiteral("服装"), 0, 6);
+    doubleClickInWindow(m_window.get(), cellPoint(form, stored, QStringLiteral("name")));
+    EXPECT_EVENTUALLY(inputField() != nullptr);
+    EXPECT_EQ(inputField()->text(), stored);
+    QTest::keyClick(qobject_cast<QLineEdit *>(inputField()->field()), Qt::Key_Return);
+    EXPECT_EVENTUALLY_EQ(sent("PUT").size(), 3);
+    EXPECT_EQ(sent("PUT")[2].bodyJson(), (Json{{"id", 5}, {"name", stored.toStdString()}}));
 }
 
 // Deleting asks once, twice for a class with children; the default class is offered a rename and

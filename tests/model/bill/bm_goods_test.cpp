@@ -2,6 +2,7 @@
 #include "model/bill/bill_lines_fixture.h"
 #include "model/bill/cart_model.h"
 #include "network/http_fixture.h"
+#include "support/eventually.h"
 
 #include "entity/report/goods_stock_distribute_entity.h"
 
@@ -334,6 +335,51 @@ TEST_F(BmGoodsTest, StockBatchesAndSubjectsAreLoaded)
     EXPECT_EQ(cash.itemList[0]->linkId, 5);
     EXPECT_EQ(cash.itemList[1]->name, QStringLiteral("银行"));
     EXPECT_EQ(server.requestsTo("base/subject/list")[0].query.queryItemValue("par_code"), QStringLiteral("10"));
+}
+
+// The stock batches of warehouse 3 come late: by then the line is in warehouse 4, or a later
+// request (for warehouse 4, or for the line's own warehouse) has answered. The line keeps what
+// belongs to where it is now.
+TEST_F(BmGoodsTest, ALateBatchAnswerNeverOverwritesTheLinesBatches)
+{
+    server.on("GET", "report/stock/goods_batch", [this](const StandinServer::Request &r) {
+        const QString whse = r.query.queryItemValue(QStringLiteral("whse_id"));
+        StandinServer::Reply reply = StandinServer::Reply::json(
+            ok(Json::array({Json{{"id", 1}, {"code", ("W" + whse).toStdString()}, {"qty", 3.0}, {"input_qty", 0.0}}})));
+        reply.held = whse == QStringLiteral("3") && server.heldCount() == 0;
+        return reply;
+    });
+    const struct
+    {
+        const char *name;
+        bool explicitWarehouse; // the warehouse is named by the caller, as the batch picker does
+        bool askAgain;          // a second request for warehouse 4 answers first
+        QStringList kept;       // the batch codes on the line at the end
+    } rows[] = {
+        {"MovedToAnotherWarehouse", false, false, {}},
+        {"OvertakenForTheNewWarehouse", false, true, {"W4"}},
+        {"OvertakenByTheCallersWarehouse", true, true, {"W4"}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        server.clearRequests();
+        auto line = std::make_shared<CartGoods>(&bm);
+        line->id = 5;
+        line->batchState = true;
+        line->whseId = 3;
+        auto first = row.explicitWarehouse ? line->fillStockBatchList(std::nullopt, 3) : line->fillStockBatchList();
+        EXPECT_EVENTUALLY_EQ(server.heldCount(), 1);
+        line->whseId = 4;
+        if (row.askAgain)
+            QCoro::waitFor(row.explicitWarehouse ? line->fillStockBatchList(std::nullopt, 4)
+                                                 : line->fillStockBatchList());
+        EXPECT_EQ(server.releaseHeld(), 1);
+        QCoro::waitFor(std::move(first));
+        QStringList codes;
+        for (const StockGoodsBatchData &b : line->stockBatchList)
+            codes << b.code;
+        EXPECT_EQ(codes, row.kept);
+    }
 }
 
 TEST_F(BmGoodsTest, RecentAndPinnedGoods)

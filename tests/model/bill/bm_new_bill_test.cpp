@@ -2,6 +2,8 @@
 
 #include "util/state_notify.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 struct TypeCase
@@ -63,22 +65,62 @@ TEST_F(BillFixture, ActionNamesComeFromTheConfiguredStatusNames)
     EXPECT_EQ(BS::getActionName(9, 0), QString());
 }
 
-TEST_F(BillFixture, PartnerLevelFallsBackToTheDefaultLevelThenTheFirst)
+// Without a partner level a sales bill is never priced at the purchase price: it takes the firm's
+// default level unless that is a purchase level, else the first wholesale or retail level. Other
+// bills keep the first purchase level, else the first level.
+TEST_F(BillFixture, PartnerLevelFallsBackByTheBillsFamily)
 {
-    PriceLevelData a;
-    a.id = 3;
-    a.type = QStringLiteral("A");
-    PriceLevelData p;
-    p.id = 4;
-    p.type = QStringLiteral("P");
-    Firm::priceLevelList = {a, p};
-    BM bm;
-    bm.customer.levelId = 9;
-    EXPECT_EQ(bm.tpLevelId(), 9);
-    bm.customer.levelId = 0;
-    EXPECT_EQ(bm.tpLevelId(), 4);
-    Firm::priceLevelList = {a};
-    EXPECT_EQ(bm.tpLevelId(), 3);
+    const auto level = [](qint64 id, const char *type) {
+        PriceLevelData l;
+        l.id = id;
+        l.type = QString::fromLatin1(type);
+        return l;
+    };
+    const PriceLevelData purchase = level(4, "P"), retail = level(6, "R"), wholesale = level(7, "S"),
+                         other = level(3, "A");
+    const std::optional<PriceLevelData> keptDefault = Firm::defaultPriceLevel;
+    const auto restore = qScopeGuard([keptDefault] { Firm::defaultPriceLevel = keptDefault; });
+    struct Case
+    {
+        const char *name;
+        qint64 type;
+        QList<PriceLevelData> levels;
+        std::optional<PriceLevelData> defaultLevel;
+        std::optional<qint64> partnerLevel;
+        qint64 expected;
+    };
+    const Case cases[] = {
+        {"the partner's own level", 4, {other, purchase, retail}, wholesale, 9, 9},
+        {"a sale takes the default level", 4, {other, purchase, retail, wholesale}, wholesale, 0, 7},
+        {"a return too, without a partner level", 5, {purchase, retail}, retail, std::nullopt, 6},
+        {"a sales order: a purchase default gives the first sales level", 6, {other, purchase, retail, wholesale},
+         purchase, 0, 6},
+        {"a sale with no default level", 4, {purchase, wholesale}, std::nullopt, 0, 7},
+        {"a sale with no sales level", 4, {other, purchase}, purchase, 0, 0},
+        {"a purchase keeps the purchase level", 1, {other, purchase, retail}, retail, 0, 4},
+        {"a transfer without a purchase level takes the first", 7, {other, retail}, retail, 0, 3},
+        {"no levels at all", 8, {}, std::nullopt, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Firm::priceLevelList = c.levels;
+        Firm::defaultPriceLevel = c.defaultLevel;
+        BM bm;
+        bm.typeId = c.type;
+        bm.customer.levelId = c.partnerLevel;
+        EXPECT_EQ(bm.tpLevelId(), c.expected);
+    }
+
+    // What a sales bill without a partner asks the goods' prices at.
+    Firm::priceLevelList = {purchase, retail};
+    Firm::defaultPriceLevel = purchase;
+    server.onJson("GET", "bill/goods/info", ok(Json::array()));
+    BM sale;
+    sale.typeId = 4;
+    QCoro::waitFor(sale.loadGoodsInfo(100, 1));
+    const auto asked = server.requestsTo("bill/goods/info");
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].query.queryItemValue("level_id"), QStringLiteral("6"));
 }
 
 TEST_F(BillFixture, SettingAWarehouseOfTheSameIdKeepsTheOldRecordAndTheLines)

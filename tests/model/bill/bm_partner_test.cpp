@@ -233,21 +233,25 @@ TEST_F(BmPartnerTest, FailedTrackRequestKeepsPricesChangesTheLevelAndClosesTheBo
     PriceLevelData p;
     p.id = 4;
     p.type = QStringLiteral("P");
-    Firm::priceLevelList = {p};
+    PriceLevelData s;
+    s.id = 6;
+    s.type = QStringLiteral("S");
+    Firm::priceLevelList = {p, s};
     bm.typeId = 4;
     CartGoods &line = addGoods(bm, 100, {variant(10, 5)});
     GoodsSku &sku = addSku(line, 10, 0, 0, 0.9);
     ui->answerConfirm(true);
-    // A partner without a level of its own is priced at the bill's fallback level.
+    // A partner without a level of its own is priced at the sale's fallback level: the first
+    // sales level, never the purchase price.
     change(partner(55));
 
     const auto sent = server.requestsTo(kTrack);
     ASSERT_EQ(sent.size(), 1);
-    EXPECT_EQ(sent[0].query.queryItemValue(QStringLiteral("tp_level_id")), QStringLiteral("4"));
+    EXPECT_EQ(sent[0].query.queryItemValue(QStringLiteral("tp_level_id")), QStringLiteral("6"));
     EXPECT_EQ(sku.price, 5);
     EXPECT_EQ(sku.discount, 0.9);
     EXPECT_EQ(line.specList[0].price, 5);
-    EXPECT_EQ(line.levelId, 4);
+    EXPECT_EQ(line.levelId, 6);
     EXPECT_FALSE(ui->progressOpen);
     ASSERT_FALSE(ui->progress.isEmpty());
     EXPECT_EQ(ui->progress.last().kind, QStringLiteral("close"));

@@ -232,6 +232,29 @@ TEST_F(GoodsLinesTest, RemovingTheLastBatchRemovesTheSkuAndTheGoodsLine)
     EXPECT_DOUBLE_EQ(bm.sumTotal, 4);
 }
 
+// A line without batches, or with other batches, keeps everything when asked to remove a batch
+// it does not hold: the goods line stays in the bill with its quantity.
+TEST_F(GoodsLinesTest, RemovingABatchTheSkuLineDoesNotHoldChangesNothing)
+{
+    bm.typeId = 4;
+    for (const bool withBatch : {false, true}) {
+        SCOPED_TRACE(withBatch ? "with a batch" : "without batches");
+        bm.goodsList.clear();
+        auto line = addLine({spec(1, 10)});
+        GoodsSku *sku = addSku(*line, 1, 4);
+        if (withBatch)
+            sku->findAddBatch(QStringLiteral("A"), std::nullopt, std::nullopt, 4.0);
+        const qsizetype batches = sku->batchs.size();
+        const double qty = sku->qty;
+        sku->removeBatchById(-99);
+        ASSERT_EQ(bm.goodsList.size(), 1);
+        ASSERT_EQ(line->itemList.size(), 1);
+        EXPECT_EQ(line->itemList.first().get(), sku);
+        EXPECT_EQ(sku->batchs.size(), batches);
+        EXPECT_DOUBLE_EQ(sku->qty, qty);
+    }
+}
+
 TEST_F(GoodsLinesTest, PostedBatchTakesTheStockBatchFigures)
 {
     auto line = addLine({spec(1, 10)});

@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -322,6 +323,41 @@ TEST_F(ImportBillPageTest, AScrollDuringARequestLoadsNothing)
     bar->setValue(bar->maximum());
     EXPECT_EVENTUALLY_EQ(page->listData.size(), qsizetype(18));
     EXPECT_EQ(pageRequests().last().query.queryItemValue("page"), QStringLiteral("3"));
+}
+
+// A later page that fails adds nothing and keeps the paging open: the next scroll to the end asks
+// for the same page again.
+TEST_F(ImportBillPageTest, AFailedPageAddsNothingAndTheNextScrollAsksAgain)
+{
+    m_pageSizes = {6, 6, 2};
+    ImportBillPage *page = open();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EVENTUALLY_EQ(page->listData.size(), qsizetype(6));
+    QScrollBar *bar = page->scrollController->verticalScrollBar();
+    const auto toTheEnd = [&] {
+        bar->setValue(0);
+        QApplication::processEvents();
+        EXPECT_EVENTUALLY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+    };
+    m_failPages = true;
+    toTheEnd();
+    EXPECT_EVENTUALLY_EQ(pageRequests().size(), 2);
+    EXPECT_EVENTUALLY(!page->loading);
+    EXPECT_EQ(page->listData.size(), qsizetype(6));
+    EXPECT_FALSE(page->noMore);
+    EXPECT_EVENTUALLY(std::any_of(ui->toasts.cbegin(), ui->toasts.cend(),
+                                  [](const auto &t) { return t.message == QStringLiteral("出错了"); }));
+
+    m_failPages = false;
+    toTheEnd();
+    EXPECT_EVENTUALLY_EQ(page->listData.size(), qsizetype(12));
+    ASSERT_EQ(pageRequests().size(), 3);
+    EXPECT_EQ(pageRequests()[2].query.queryItemValue("page"), QStringLiteral("2"));
+    toTheEnd();
+    EXPECT_EVENTUALLY_EQ(page->listData.size(), qsizetype(14));
+    EXPECT_EQ(pageRequests().last().query.queryItemValue("page"), QStringLiteral("3"));
+    EXPECT_TRUE(page->noMore);
 }
 
 TEST_F(ImportBillPageTest, TheBillsTabListsSalesBillsAndItsAccount)

@@ -207,6 +207,8 @@ TEST_F(FirmInfoPageTest, EachTextIsSentAndStoredOnceTheServerTookIt)
             EXPECT_TRUE(updates().isEmpty());
         }
         EXPECT_EVENTUALLY_EQ(row.stored(), row.storedAfter);
+        // The session the mail sender reads follows the firm name at once.
+        EXPECT_EQ(session().mail.firmName, Firm::data.firmName);
     }
     EXPECT_EVENTUALLY(headingText() == QStringLiteral("  新名字"));
     EXPECT_EVENTUALLY(rowTitle("firmInfoUserName") == QStringLiteral("小李"));

@@ -3,8 +3,11 @@
 #include "forms/bill/common/screen_fixture.h"
 #include "network/deploy_config.h"
 #include "pages/login/web_page.h"
+#include "pages/login/web_site_support.h"
 #include "platform/web_view.h"
 #include "support/recording_opener.h"
+#include "support/run_until.h"
+#include "support/test_paths.h"
 #include "util/env.h"
 #include "widgets/picture_test_support.h"
 
@@ -15,7 +18,7 @@
 namespace {
 
 // Keeps the addresses asked for and answers each with a short page, without a network.
-class RecordingWebView : public WebView
+class RecordingWebView : public TextWebView
 {
 public:
     RecordingWebView() { WebView::setForTest(this); }
@@ -139,6 +142,32 @@ void checkVersionTexts()
     EXPECT_EVENTUALLY(topScreen() != page);
 }
 
+// The version history from the maker's site, in the browser engine: its picture shows and its
+// script ran, under the title of the row. Saves the window as shotName.
+template <class Fixture> void historyWithItsPictures(Fixture &f, const QString &shotName)
+{
+    StandinServer site;
+    ASSERT_TRUE(site.start());
+    servePage(site, QStringLiteral("history.html"), QStringLiteral("版本更新历史"),
+              QStringLiteral("<h3>5.4.0</h3><p>新增：手机端蓝牙打印、扫码录入</p><h3>5.3.2</h3><p>修复：若干问题</p>"));
+    DeployConfig deploy = DeployConfig::current();
+    deploy.versionHistoryUrl = site.root() + QStringLiteral("history.html");
+    DeployConfig::install(deploy);
+    AboutPage *page = openedAbout(QStringLiteral("aboutHistory"));
+    ASSERT_NE(page, nullptr);
+    Fixture::click(page->findChild<QWidget *>(QStringLiteral("aboutHistory")));
+    WebPage *web = nullptr;
+    EXPECT_RUNNING_UNTIL((web = qobject_cast<WebPage *>(topScreen())) != nullptr);
+    ASSERT_NE(web, nullptr);
+    EXPECT_RUNNING_UNTIL(web->loaded());
+    EXPECT_EQ(runScript(web->view(), QStringLiteral("document.getElementById('out').textContent")).toString(),
+              QStringLiteral("ran"));
+    EXPECT_RUNNING_UNTIL(grabShows(*f.window(), kPictureColour));
+    f.window()->grab().save(artefactPath(shotName));
+    Routes::inst().back();
+    EXPECT_RUNNING_UNTIL(topScreen() == page);
+}
+
 } // namespace
 
 // The about page of version 5.4.0 with the maker's values, in the layout Base gives.
@@ -216,4 +245,14 @@ TEST_F(AboutPagePhoneTest, TheAgreementAndPrivacyOpenInTheAppAndTheVersionShowsT
                   {"aboutPrivacy", nullptr, "隐私政策", "https://www.maker.example/privacy-phone"},
               },
               QStringLiteral("about_page_phone"));
+}
+
+TEST_F(AboutPageDesktopTest, TheVersionHistoryShowsWithItsPictures)
+{
+    historyWithItsPictures(*this, QStringLiteral("version_history_desktop.png"));
+}
+
+TEST_F(AboutPagePhoneTest, TheVersionHistoryShowsWithItsPictures)
+{
+    historyWithItsPictures(*this, QStringLiteral("version_history_phone.png"));
 }

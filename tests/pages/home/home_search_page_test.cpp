@@ -320,11 +320,12 @@ TEST_F(HomeSearchPageTest, OpenedWithACodeSearchesAtOnce)
     EXPECT_FALSE(HomeSearchPage::Args::fromVariant(QVariantMap{}).ok());
 }
 
-// What a hit opens in the phone layout, for the kinds that open a route by name.
+// What a hit opens in the phone layout, for the kinds that open a route by name. The phone has no
+// pages of goods classes, subjects or institutions: their desktop forms float over the screen.
 TEST_F(HomeSearchPageTest, HitsOpenTheirRoutes)
 {
-    for (const char *name : {"BillInfoPage", "StockQueryInfoPage", "GoodsClassListPage", "SubjectListPage",
-                             "ShopListPage", "TestModulePage"})
+    for (const char *name : {"BillInfoPage", "StockQueryInfoPage", "GoodsClassListForm", "SubjectListForm",
+                             "ShopListForm", "TestModulePage"})
         fakeRoute(QString::fromLatin1(name));
     const struct
     {
@@ -332,19 +333,20 @@ TEST_F(HomeSearchPageTest, HitsOpenTheirRoutes)
         const char *route; // none: nothing opens
         QVariantMap arguments;
         const char *message; // the toast or tips shown instead
+        bool window = false; // floats over the screen instead of being pushed
     } rows[] = {
         {Json{{"key", "单据"}, {"type_id", 4}, {"id", 77}}, "BillInfoPage",
          QVariantMap{{"typeId", qint64(4)}, {"billId", qint64(77)}, {"nextBillList", QVariantList()}}, nullptr},
         {Json{{"key", "库存"}, {"id", "9"}}, "StockQueryInfoPage", QVariantMap{{"goodsId", qint64(9)}, {"whseId", 0}},
          nullptr},
-        {Json{{"key", "货品分类"}}, "GoodsClassListPage", {}, nullptr},
-        {Json{{"key", "机构"}}, "ShopListPage", {}, nullptr},
-        {Json{{"key", "科目"}, {"code", "600101"}}, "SubjectListPage",
-         QVariantMap{{"title", QStringLiteral("收入科目")}, {"parCode", QStringLiteral("6001")}}, nullptr},
-        {Json{{"key", "科目"}, {"code", "640301"}}, "SubjectListPage",
-         QVariantMap{{"title", QStringLiteral("费用科目")}, {"parCode", QStringLiteral("6403")}}, nullptr},
-        {Json{{"key", "科目"}, {"code", "100201"}}, "SubjectListPage",
-         QVariantMap{{"title", QStringLiteral("结算账户")}, {"parCode", QStringLiteral("1002")}}, nullptr},
+        {Json{{"key", "货品分类"}}, "GoodsClassListForm", {}, nullptr, true},
+        {Json{{"key", "机构"}}, "ShopListForm", {}, nullptr, true},
+        {Json{{"key", "科目"}, {"code", "600101"}}, "SubjectListForm",
+         QVariantMap{{"title", QStringLiteral("收入科目")}, {"parCode", QStringLiteral("6001")}}, nullptr, true},
+        {Json{{"key", "科目"}, {"code", "640301"}}, "SubjectListForm",
+         QVariantMap{{"title", QStringLiteral("费用科目")}, {"parCode", QStringLiteral("6403")}}, nullptr, true},
+        {Json{{"key", "科目"}, {"code", "100201"}}, "SubjectListForm",
+         QVariantMap{{"title", QStringLiteral("结算账户")}, {"parCode", QStringLiteral("1002")}}, nullptr, true},
         {Json{{"key", "科目"}, {"code", "2202"}}, nullptr, {}, "内部科目不能打开"},
         {Json{{"key", "科目"}, {"code", "6"}}, nullptr, {}, "内部科目不能打开"},
         {Json{{"key", "功能模块"}, {"page_names", "TestModulePage,Other"}, {"arguments", Json{{"mall", 1}}}},
@@ -367,7 +369,9 @@ TEST_F(HomeSearchPageTest, HitsOpenTheirRoutes)
             EXPECT_EQ(opened.first().first, QString::fromLatin1(r.route));
             if (!r.arguments.isEmpty())
                 EXPECT_EQ(opened.first().second.toMap(), r.arguments);
+            EXPECT_EQ(PageRoutes::inst().navigatorKey()->windowCount(), r.window ? 1 : 0);
             PageRoutes::inst().back();
+            EXPECT_EVENTUALLY_EQ(PageRoutes::inst().navigatorKey()->windowCount(), 0);
         } else {
             EXPECT_TRUE(opened.isEmpty());
         }

@@ -285,13 +285,26 @@ TEST_F(MallLicensePageTest, AReplacedPictureIsSentOnlyOnceStoredAndTheOldOneGoes
     EXPECT_TRUE(server.requestsTo(QStringLiteral("other/cos/delete")).isEmpty());
     EXPECT_EQ(page->picture(Page::LicensePicture).fileKey, kOldLicence) << "the form keeps the old name to replace";
 
+    // Stored, but the record is refused: the fresh pictures are taken away again, the old one stays.
     refuseUploads = false;
+    answerSend(Json{{"retCode", -1}, {"msg", "资料有误"}});
+    ui->answerConfirm(true);
+    pressBottom();
+    EXPECT_EVENTUALLY(sends().size() == 1 && !page->sending());
+    ASSERT_EQ(sends().size(), 1);
+    const QStringList refused{QString::fromStdString(sends()[0]["license_image"].get<std::string>()),
+                              QString::fromStdString(sends()[0]["other_image"].get<std::string>())};
+    EXPECT_EQ(uploadedNames().mid(uploadedNames().size() - 2), refused);
+    EXPECT_EQ(deletedNames(), refused);
+    EXPECT_FALSE(outcome->closed);
+
+    answerSend(Json{{"retCode", 0}, {"msg", "ok"}, {"data", nullptr}});
     ui->answerConfirm(true);
     pressBottom();
     EXPECT_EVENTUALLY(outcome->closed);
     EXPECT_EQ(outcome->result, QVariant(true));
-    ASSERT_EQ(sends().size(), 1);
-    const Json body = sends()[0];
+    ASSERT_EQ(sends().size(), 2);
+    const Json body = sends()[1];
     const QString licence = QString::fromStdString(body["license_image"].get<std::string>());
     const QString permit = QString::fromStdString(body["other_image"].get<std::string>());
     EXPECT_TRUE(licence.startsWith(QLatin1String("license/42/")) && licence != kOldLicence) << licence.toStdString();
@@ -300,8 +313,8 @@ TEST_F(MallLicensePageTest, AReplacedPictureIsSentOnlyOnceStoredAndTheOldOneGoes
     const QStringList uploaded = uploadedNames();
     ASSERT_GE(uploaded.size(), 2);
     EXPECT_EQ(uploaded.mid(uploaded.size() - 2), QStringList({licence, permit}));
-    EXPECT_EVENTUALLY(server.requestsTo(QStringLiteral("other/cos/delete")).size() == 1);
-    EXPECT_EQ(deletedNames(), QStringList{kOldLicence});
+    EXPECT_EVENTUALLY(server.requestsTo(QStringLiteral("other/cos/delete")).size() == 2);
+    EXPECT_EQ(deletedNames(), refused + QStringList{kOldLicence});
 }
 
 TEST_F(MallLicensePageTest, ApprovedDataIsShownOnlyAndOpensTheMerchantPlatform)

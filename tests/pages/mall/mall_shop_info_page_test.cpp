@@ -132,7 +132,7 @@ TEST_F(MallShopInfoPageTest, ReplacedPictureGetsANewNameAndTheOldOneGoesAfterThe
     EXPECT_EQ(body["shop_info"]["name"], " new ");
     EXPECT_EQ(uploadedNames(), QStringList{sent});
     EXPECT_EVENTUALLY(deletedNames() == QStringList{kOld});
-    // The record was written before any picture moved.
+    // The picture was stored before the record named it, the old one deleted after it.
     const auto &all = server.requests();
     const auto firstOf = [&all](auto match) {
         for (qsizetype i = 0; i < all.size(); ++i)
@@ -142,8 +142,10 @@ TEST_F(MallShopInfoPageTest, ReplacedPictureGetsANewNameAndTheOldOneGoesAfterThe
     };
     const qsizetype saved = firstOf([](const auto &r) { return r.path == kPath && r.method == u"PUT"; });
     const qsizetype upload = firstOf([](const auto &r) { return r.path.startsWith(QLatin1String("cos/")); });
-    ASSERT_GE(saved, 0);
-    EXPECT_LT(saved, upload);
+    const qsizetype deleted = firstOf([](const auto &r) { return r.path == QLatin1String("other/cos/delete"); });
+    ASSERT_GE(upload, 0);
+    EXPECT_LT(upload, saved);
+    EXPECT_LT(saved, deleted);
 }
 
 TEST_F(MallShopInfoPageTest, ClearedPictureSendsAnEmptyNameAndDeletesTheOldOne)
@@ -162,7 +164,8 @@ TEST_F(MallShopInfoPageTest, ClearedPictureSendsAnEmptyNameAndDeletesTheOldOne)
     EXPECT_TRUE(uploadedNames().isEmpty());
 }
 
-TEST_F(MallShopInfoPageTest, RefusedSaveUploadsNothingAndTheNextSaveNamesThePictureAfresh)
+// A refused save takes its fresh picture away again, and the next save names and stores it afresh.
+TEST_F(MallShopInfoPageTest, RefusedSaveTakesItsPictureAwayAndTheNextSaveNamesItAfresh)
 {
     serveShop(nullptr); // a shop never saved
     auto *page = openPage();
@@ -172,15 +175,16 @@ TEST_F(MallShopInfoPageTest, RefusedSaveUploadsNothingAndTheNextSaveNamesThePict
 
     save();
     EXPECT_EVENTUALLY(saves("POST").size() == 1);
-    EXPECT_EVENTUALLY(toastTexts().contains(QStringLiteral("店铺信息有误")));
+    EXPECT_EVENTUALLY(toastTexts().contains(QStringLiteral("店铺信息有误")) && !page->saving());
     settle();
     EXPECT_FALSE(outcome->closed);
     EXPECT_EQ(top(), page);
     const Json first = saves("POST").first();
     EXPECT_EQ(first["shop_info"]["firm_id"], nullptr);
     EXPECT_EQ(first["shop_info"]["logo"], nullptr);
-    EXPECT_TRUE(uploadedNames().isEmpty());
-    EXPECT_TRUE(server.requestsTo(QStringLiteral("other/cos/delete")).isEmpty());
+    const QString refused = QString::fromStdString(first["shop_info"]["shop_image"].get<std::string>());
+    EXPECT_EQ(uploadedNames(), QStringList{refused});
+    EXPECT_EQ(deletedNames(), QStringList{refused}) << "named by nothing once the shop was refused";
 
     saveAnswer(Json{{"retCode", 0}, {"msg", "ok"}});
     save();
@@ -189,9 +193,9 @@ TEST_F(MallShopInfoPageTest, RefusedSaveUploadsNothingAndTheNextSaveNamesThePict
     const QString name = QString::fromStdString(saves("POST").last()["shop_info"]["shop_image"].get<std::string>());
     EXPECT_TRUE(isNewName(name, QStringLiteral("png"))) << name.toStdString();
     EXPECT_NE(first["shop_info"]["shop_image"], saves("POST").last()["shop_info"]["shop_image"]);
-    EXPECT_EQ(uploadedNames(), QStringList{name});
-    // Nothing was stored before, so nothing is deleted.
-    EXPECT_TRUE(deletedNames().isEmpty());
+    EXPECT_EQ(uploadedNames(), (QStringList{refused, name}));
+    // Nothing was stored before, so nothing more is deleted.
+    EXPECT_EQ(deletedNames(), QStringList{refused});
 }
 
 TEST_F(MallShopInfoPageTest, ShopWidgetShowsOnlyWhatTheRecordHas)

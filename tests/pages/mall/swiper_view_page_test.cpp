@@ -99,7 +99,8 @@ protected:
     }
 };
 
-TEST_F(SwiperViewPageTest, NewCarouselIsRefusedEmptyAndSavedByPostWithNamesUploadedAfterwards)
+// The new pictures are stored before the carousel that names them.
+TEST_F(SwiperViewPageTest, NewCarouselIsRefusedEmptyAndSavedByPostWithItsPicturesStoredFirst)
 {
     auto *page = openPage(fresh());
     EXPECT_EQ(ratios()->selectedIndexes(), QList<int>{0});
@@ -147,12 +148,11 @@ TEST_F(SwiperViewPageTest, NewCarouselIsRefusedEmptyAndSavedByPostWithNamesUploa
         EXPECT_TRUE(isNewName(names.last(), QStringLiteral("png"))) << names.last().toStdString();
     }
     EXPECT_TRUE(toastTexts().contains(QStringLiteral("保存成功！")));
-    EXPECT_EVENTUALLY(uploadedNames().size() == 2);
     QStringList uploaded = uploadedNames();
     uploaded.sort();
     names.sort();
     EXPECT_EQ(uploaded, names);
-    EXPECT_LT(indexOfFirst(QStringLiteral("POST"), kSave), indexOfFirst(QStringLiteral("PUT"), QStringLiteral("cos/")));
+    EXPECT_LT(indexOfFirst(QStringLiteral("PUT"), QStringLiteral("cos/")), indexOfFirst(QStringLiteral("POST"), kSave));
     EXPECT_TRUE(server.requestsTo(QStringLiteral("other/cos/delete")).isEmpty());
 }
 

@@ -1,5 +1,3 @@
-#define ZX_USE_UTF8 1
-
 #include "platform/scanner.h"
 #include "print/template/print_edit_image_page.h"
 #include "print/template/template_editor_fixture.h"
@@ -559,8 +557,8 @@ TEST_F(PrintEditImagePageTest, SavingRendersTheRowOnceTheSelectionIsGone)
                                 int(grey.bytesPerLine()));
     const ZXing::Result read = ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode));
     ASSERT_TRUE(read.isValid());
-    EXPECT_EQ(read.text(), "https://shop.example/pay?id=7");
-    EXPECT_EQ(read.ecLevel(), "L");
+    EXPECT_EQ(QString::fromStdWString(read.text()), QStringLiteral("https://shop.example/pay?id=7"));
+    EXPECT_EQ(read.ecLevel(), L"L");
     EXPECT_EQ(PrintModel::instance().templateRows.size(), 3);
 }
 

@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QMap>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -657,19 +658,45 @@ TEST_F(PrintEditTableTotalTest, BillTotalsKeepTheirPrefixOnlyInTheFirstColumnAnd
     ASSERT_EQ(cols(), QStringList({"0", "2,3"}));
     EXPECT_EQ(totals().at(1).exValue, QString()) << "no prefix outside column 0";
 
-    // A different total beside it stays apart; a plain text outside column 0 keeps no text.
+    // A different total beside it stays apart. A plain text keeps what was typed in any column and
+    // shows it there; another text beside it stays a cell of its own.
     PrintEditTablePage *again = openWithTotalRow();
     ASSERT_TRUE(again);
     place(again, 2, "合计数量");
     place(again, 3, "合计金额");
-    openPlace(again, 1);
-    choose("纯文本");
-    answerInput("备注", "请输入");
-    EXPECT_EVENTUALLY_EQ(cols(), QStringList({"2", "3", "1"}));
+    const auto plainText = [&](int column, const char *text) {
+        const QStringList before = cols();
+        openPlace(again, column);
+        choose("纯文本");
+        answerInput(text, "请输入");
+        EXPECT_EVENTUALLY(cols() != before);
+    };
+    plainText(1, "备注");
+    EXPECT_EQ(cols(), QStringList({"2", "3", "1"}));
     ASSERT_EQ(totals().size(), 3);
     EXPECT_EQ(totals().at(1).key, QStringLiteral("sum_final_total"));
     EXPECT_EQ(totals().at(2).fieldId, 108);
-    EXPECT_EQ(totals().at(2).exValue, QString());
+    EXPECT_EQ(totals().at(2).exValue, QStringLiteral("备注"));
+    plainText(0, "签收");
+    EXPECT_EQ(cols(), QStringList({"2", "3", "1", "0"}));
+    EXPECT_EQ(totals().at(3).exValue, QStringLiteral("签收"));
+
+    // The preview's total row prints each text in its own place.
+    QList<PrintRowWidget *> rows;
+    for (PrintRowWidget *w : again->findChildren<PrintRowWidget *>())
+        if (w->isVisibleTo(again))
+            rows << w;
+    const int row = totalRowIndex(again);
+    ASSERT_GE(row, 0);
+    QMap<QString, QString> printed; // by the columns a cell stands for
+    for (const PrintCellPtr &cell : rows.at(row)->row().cells) {
+        QStringList at;
+        for (const int c : cell->tCols)
+            at << QString::number(c);
+        printed.insert(at.join(u','), cell->field.exValue);
+    }
+    EXPECT_EQ(printed.value(QStringLiteral("0")), QStringLiteral("签收"));
+    EXPECT_EQ(printed.value(QStringLiteral("1")), QStringLiteral("备注"));
 }
 
 TEST_F(PrintEditTableTotalTest, AColumnSumAsksAboutColumnsThatAreNoNumbers)

@@ -3,11 +3,13 @@
 #include "model/firm.h"
 #include "services/cos_fixture.h"
 #include "support/eventually.h"
+#include "support/test_paths.h"
 #include "util/qstring_print.h"
 #include "widgets/media/load_image.h"
 #include "widgets/media/media_picker.h"
 
 #include <QImage>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,9 +49,6 @@ protected:
             const bool accept = answers.empty() ? true : answers.front();
             if (!answers.empty())
                 answers.pop_front();
-            // The store refuses the new object when the row says the upload fails.
-            if (accept && failUpload && logo != kOldLogo)
-                refused.insert(logo);
             auto reply = StandinServer::Reply::json(accept ? ok() : Json{{"retCode", -1}, {"msg", "不能修改"}});
             reply.held = holdUpdates;
             return reply;
@@ -87,7 +86,6 @@ protected:
     QStringList chosen;
     int picks = 0;
     std::deque<bool> answers; // the server's verdicts on the logo updates, in order (none: accept)
-    bool failUpload = false;
     bool holdUpdates = false;
     QStringList sentLogos;
 };
@@ -118,6 +116,52 @@ TEST_F(LogoButtonTest, CaptionsWithoutALogo)
     EXPECT_EQ(shown.image().fileKey, kOldLogo);
 }
 
+// The caption of a firm without a logo lies whole inside the round edge, at a smaller size where
+// the button is small, as in the main window's title bar; a tap there leads where it is told.
+TEST_F(LogoButtonTest, TheCaptionLiesWholeInsideTheRoundEdge)
+{
+    Firm::data.logo.clear();
+    const struct
+    {
+        double width, height;
+        bool editable;
+        double minSize, maxSize; // of the caption, in pixels
+    } rows[] = {{18, 18, false, 6, 10}, {70, 70, true, 11, 11}, {80, 60, false, 11, 11}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.width << "x" << r.height << (r.editable ? " editable" : ""));
+        LogoButton button(r.width, r.height, r.editable);
+        const QRectF box(0, 0, r.width, r.height);
+        const QList<QRectF> lines = button.captionLines();
+        ASSERT_EQ(lines.size(), r.editable ? 2 : 1);
+        for (const QRectF &ink : lines) {
+            EXPECT_FALSE(ink.isEmpty());
+            for (const QPointF &c : {ink.topLeft(), ink.topRight(), ink.bottomLeft(), ink.bottomRight()}) {
+                const double dx = (c.x() - box.center().x()) / (box.width() / 2);
+                const double dy = (c.y() - box.center().y()) / (box.height() / 2);
+                EXPECT_LE(dx * dx + dy * dy, 1.0) << "a corner of the caption's ink outside the edge";
+            }
+        }
+        const double size = button.captionFont().pointSizeF() * 96.0 / 72.0;
+        EXPECT_GE(size, r.minSize);
+        EXPECT_LE(size, r.maxSize);
+    }
+
+    LogoButton small(18, 18, false);
+    int taps = 0;
+    small.setOnTap([&] { ++taps; });
+    small.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&small));
+    QTest::mouseClick(&small, Qt::LeftButton);
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(picks, 0);
+    // Drawn at four times the screen's resolution, so that the letters can be told apart.
+    QPixmap enlarged(72, 72);
+    enlarged.setDevicePixelRatio(4);
+    enlarged.fill(Qt::darkGray);
+    small.render(&enlarged);
+    enlarged.save(artefactPath("logo_button_small.png"));
+}
+
 TEST_F(LogoButtonTest, SavesThePickedImageAsTheFirmsLogo)
 {
     LogoButton button(80, 80, true);
@@ -131,58 +175,54 @@ TEST_F(LogoButtonTest, SavesThePickedImageAsTheFirmsLogo)
     EXPECT_FALSE(button.busyCaption());
     ASSERT_EQ(puts().size(), 1);
     EXPECT_EQ(puts()[0].path, "cos/" + newKey);
-    // The old object goes once the new one is stored (not awaited by the button).
-    EXPECT_EVENTUALLY_EQ(deletes().size(), 1);
+    // The new object is stored before the firm names it; the old one goes after both.
+    QStringList saving = order();
+    saving.removeIf([](const QString &r) { return r.startsWith(QLatin1String("GET firm/")); }); // shown logos
+    EXPECT_EQ(saving, (QStringList{"GET other/cos/sign_list", "PUT cos", "POST sys/firm/update",
+                                   "DELETE other/cos/delete"}));
+    ASSERT_EQ(deletes().size(), 1);
     EXPECT_TRUE(deletes()[0].contains(kOldLogo)) << deletes()[0].toStdString();
     ASSERT_NE(button.logoImage(), nullptr);
     EXPECT_EQ(button.logoImage()->args().path, newKey);
 }
 
-// Whatever goes wrong, the firm never names a logo it lacks unless the server refuses to go
-// back, and the old object is only deleted after the new one is stored.
-TEST_F(LogoButtonTest, FailuresKeepALogoTheStoreHas)
+// Whatever goes wrong, the firm never names a logo the store lacks and the old object stays: a
+// failed upload sends no update and says so; a refused update takes the fresh object away again.
+TEST_F(LogoButtonTest, FailuresKeepTheOldLogo)
 {
     struct Row
     {
         const char *name;
-        std::deque<bool> answers;
+        bool refuseUpdate;
         bool failUpload;
-        int expectedUpdates;
-        bool keepsNewKey;
-        bool uploadToast;
     };
     const Row rows[] = {
-        {"the server refuses the new key", {false}, false, 1, false, false},
-        {"the upload fails, the server takes the old key back", {true, true}, true, 2, false, true},
-        {"the upload fails, the server refuses to go back", {true, false}, true, 2, true, true},
+        {"the server refuses the new key", true, false},
+        {"the upload fails", false, true},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         server.clearRequests();
         events.clear();
         sentLogos.clear();
-        refused.clear();
         Firm::data.logo = kOldLogo;
-        answers = row.answers;
-        failUpload = row.failUpload;
+        answers = {!row.refuseUpdate};
+        dropSignatures = row.failUpload ? 1 : 0;
         LogoButton button(80, 80, true);
         button.show();
         tapAndWait(button);
-        ASSERT_EQ(sentLogos.size(), row.expectedUpdates);
-        const QString newKey = sentLogos[0];
-        if (row.expectedUpdates == 2)
-            EXPECT_EQ(sentLogos[1], kOldLogo);
-        EXPECT_EQ(Firm::data.logo, row.keepsNewKey ? newKey : kOldLogo);
-        EXPECT_EQ(button.image().fileKey, row.keepsNewKey ? newKey : kOldLogo)
-            << "the next pick replaces the object the firm names";
-        EXPECT_EQ(puts().size(), row.failUpload ? 1 : 0);
-        EXPECT_EQ(events.contains("toast:logo图片上传失败，请重新选择:4000"), row.uploadToast)
-            << events.join(" | ").toStdString();
+        EXPECT_EQ(sentLogos.size(), row.failUpload ? 0 : 1);
+        EXPECT_EQ(Firm::data.logo, kOldLogo);
+        EXPECT_EQ(button.image().fileKey, kOldLogo) << "the next pick replaces the object the firm names";
+        EXPECT_EQ(events.contains("tips:图片上传失败，请重试"), row.failUpload) << events.join(" | ").toStdString();
         EXPECT_FALSE(button.busyCaption());
-        // A later request has been answered; an old object's removal would have been asked before it.
-        call(Method::GET, "sys/ping");
-        EXPECT_TRUE(deletes().isEmpty()) << deletes().join(" | ").toStdString();
+        // Only the fresh object is taken away, never the old one.
+        const QStringList gone = deletes();
+        ASSERT_EQ(gone.size(), 1) << gone.join(" | ").toStdString();
+        EXPECT_FALSE(gone[0].contains(kOldLogo)) << gone[0].toStdString();
+        EXPECT_TRUE(gone[0].contains("firm/42/")) << gone[0].toStdString();
     }
+    dropSignatures = 0;
 }
 
 TEST_F(LogoButtonTest, CancelledOrUnreadablePickChangesNothing)

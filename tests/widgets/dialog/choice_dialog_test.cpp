@@ -104,8 +104,9 @@ TEST_F(ChoiceDialogTest, EachChoiceShowsItsBillTypeIconOverItsCaption)
     auto task = uiChoose(QStringLiteral("选择打开执行生成的单据"), choices);
     ChoiceDialog *d = dialog();
     ASSERT_NE(d, nullptr);
-    const QStringList expected{"assets/images/home/purchase.png", "assets/images/home/back.png",
-                               "assets/images/home/purchase.png", QString()};
+    // The modules name pictures the program does not ship: each type shows the tile drawn for it.
+    const QStringList expected{"assets/images/home/jhd.png", "assets/images/home/jhthd.png",
+                               "assets/images/home/jhd.png", QString()};
     ASSERT_EQ(d->buttons().size(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);

@@ -1,5 +1,6 @@
 #include "widgets/dialog/dialog_seam.h"
 
+#include "support/eventually.h"
 #include "util/ui_seam.h"
 #include "widgets/dialog/custom_dialog.h"
 #include "widgets/editor/text_editor.h"
@@ -69,6 +70,44 @@ TEST_F(DialogSeam, LowerLayersReachTheRealDialogs)
     // The navigation member is not the dialogs' to replace.
     uiSeam().toLogin();
     EXPECT_EQ(m_toLogin, 1);
+}
+
+// An entry the caller's check refuses keeps the input open with what was typed and the reason
+// under the field, for Enter and for "确定" alike; a corrected entry is answered.
+TEST_F(DialogSeam, ARefusedEntryKeepsTheInputOpen)
+{
+    UiInputOptions price;
+    price.iniValue = QStringLiteral("2.5");
+    price.check = [](const QString &text) {
+        return text == QLatin1String("2.5") || text.isEmpty() ? QStringLiteral("请输入新的单价") : QString();
+    };
+    auto input = uiInput(QStringLiteral("单价"), price);
+    QApplication::processEvents();
+    auto *field = find<TextEditor>("inputField");
+    ASSERT_NE(field, nullptr);
+    auto *refusal = find<QLabel>("inputError");
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_FALSE(refusal->isVisible());
+
+    key(Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(input.isReady());
+    EXPECT_TRUE(refusal->isVisible());
+    EXPECT_EQ(refusal->text(), QStringLiteral("请输入新的单价"));
+    EXPECT_EQ(field->text(), QStringLiteral("2.5"));
+    EXPECT_EVENTUALLY(topRoute() && !topRoute()->graphicsEffect()); // faded in
+    shot(QStringLiteral("input_refused"));
+
+    key(Qt::Key_Backspace);
+    QTest::mouseClick(find<DialogButton>("inputOk"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(input.isReady());
+    EXPECT_EQ(field->text(), QString());
+
+    field->focusField();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(finish(input), std::optional<QString>(QStringLiteral("3")));
 }
 
 // A question with a heading and parts in two colours of their own (the merge of two partners):

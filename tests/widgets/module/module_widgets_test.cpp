@@ -10,6 +10,7 @@
 #include "util/state_notify.h"
 #include "util/utils.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/button/ex_module_button.h"
 #include "widgets/dialog/custom_dialog.h"
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/dialog_route.h"
@@ -149,6 +150,9 @@ protected:
         picture("goods.png", QColor(0x2E, 0x7D, 0x32), {64, 64});
         picture("goods_new.png", QColor(0x1E, 0x88, 0xE5), {64, 32});
         picture("bank.png", QColor(0xF5, 0x7C, 0x00), {64, 64});
+        // Two tiles of the program's picture table, as the build draws them: the sales bill's.
+        picture("xsd.png", QColor(0xFF, 0x71, 0x9F), {96, 96});
+        picture("xsd_dark.png", QColor(0x99, 0x44, 0x60), {96, 96});
         Utils::setAssetRootForTest(m_assets.path());
     }
 
@@ -545,6 +549,68 @@ TEST_F(ModuleWidgets, TitleBarShowsPictureTitleVideoAndDescription)
     EXPECT_EQ(plain.tapGlyph(), nullptr);
     EXPECT_EQ(plain.tipsLabel(), nullptr);
     EXPECT_EQ(plain.videoIcon()->button(), nullptr);
+}
+
+// Where a picture comes from: a shipped picture of the list's own names first, then the tile the
+// program draws for the module id or bill type (its dark twin in the dark theme), and last a tile
+// with the first character of the name; never nothing.
+TEST_F(ModuleWidgets, PicturesFallBackFromTheListsNamesToTheTableToALetter)
+{
+    const auto listed = [](qint64 id, const char *icon, const char *name) {
+        ModuleData m = module(id, name, true);
+        m.icon = QString::fromLatin1(icon);
+        return m;
+    };
+    const struct
+    {
+        const char *name;
+        ModuleData module;
+        std::optional<qint64> billType; // a bill type's picture instead of the module's
+        bool dark;
+        const char *asset; // empty: the letter tile
+    } rows[] = {
+        {"the list's name ships", listed(303, "goods.png", "销售单"), std::nullopt, false,
+         "assets/images/home/goods.png"},
+        {"the table's tile", listed(303, "nothere.png", "销售单"), std::nullopt, false, "assets/images/home/xsd.png"},
+        {"its dark twin", listed(303, "", "销售单"), std::nullopt, true, "assets/images/home/xsd_dark.png"},
+        {"a name without a dark twin", listed(1, "goods.png", "商品"), std::nullopt, true,
+         "assets/images/home/goods.png"},
+        {"a module the table lacks", listed(9001, "", "盘点"), std::nullopt, false, ""},
+        {"a bill type's own tile", listed(9001, "", "盘点"), 4, false, "assets/images/home/xsd.png"},
+        {"a bill type by its module's id", listed(303, "", "销售单"), 77, false, "assets/images/home/xsd.png"},
+        {"a bill type the table lacks", listed(9001, "", "盘点"), 77, false, ""},
+    };
+    const ThemeData light = currentTheme();
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        setCurrentTheme(ThemeData::build(r.dark, RGB::primary, RGB::deepPrimary, RGB::lightPrimary));
+        const FoundPicture found = r.billType
+                                       ? ModulePicture::ofBillType(*r.billType, QStringLiteral("盘点单"), r.module)
+                                       : ModulePicture::of(r.module, IconOrder::IconFirst);
+        EXPECT_EQ(found.asset, QString::fromLatin1(r.asset));
+        ASSERT_FALSE(found.pixmap.isNull());
+        if (!*r.asset) {
+            // The primary colour's tile with the white letter at its centre.
+            const QImage tile = found.pixmap.toImage();
+            EXPECT_EQ(tile.pixelColor(tile.width() / 10, tile.height() / 2), currentTheme().primary);
+            int white = 0;
+            for (int x = tile.width() / 4; x < tile.width() * 3 / 4; ++x)
+                white += tile.pixelColor(x, tile.height() / 2).lightness() > 240;
+            EXPECT_GT(white, 3) << "the letter is drawn";
+        }
+    }
+    setCurrentTheme(light);
+
+    // Every module widget of a listed module without pictures shows one.
+    ModuleIcon tile({.id = 2});
+    ModuleHorzIcon row({.id = 2});
+    ModIcon bare({.id = 2, .size = 32});
+    for (ModulePicture *picture : {tile.picture(), row.findChild<ModulePicture *>(), bare.picture()}) {
+        ASSERT_NE(picture, nullptr);
+        EXPECT_FALSE(picture->pixmap().isNull());
+    }
+    ExModuleButton chooser({.module = *Firm::moduleList.find(2)});
+    EXPECT_FALSE(chooser.pictureLabel()->pixmap().isNull());
 }
 
 TEST_F(ModuleWidgets, BillTypeIconShowsItsModulesPictureAndName)

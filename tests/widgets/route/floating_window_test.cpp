@@ -7,6 +7,7 @@
 #include "widgets/route/floating_window.h"
 #include "widgets/route/routes.h"
 #include "widgets/route/window_provider.h"
+#include "widgets/screen/info_page_state.h"
 #include "widgets/ui_root_fixture.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +15,12 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -56,6 +59,51 @@ public:
 
 private:
     QStringList &m_log;
+};
+
+// An editor that holds unsaved input while `dirty`: its back then asks (counted) and stays.
+class EditorScreen : public InfoPageState
+{
+    Q_OBJECT
+public:
+    bool dirty = false;
+    int asks = 0;
+
+protected:
+    QWidget *title() override { return new QLabel(QStringLiteral("编辑")); }
+    QWidget *buildBody() override { return new QLineEdit; }
+    void onCancelInfo() override
+    {
+        if (dirty)
+            ++asks;
+        else
+            InfoPageState::onCancelInfo();
+    }
+};
+
+// A screen with a bar and no back of its own.
+class PlainScreen : public ScreenState
+{
+    Q_OBJECT
+public:
+    bool dirty = false;
+    int asks = 0;
+    void requestBack() override
+    {
+        if (dirty)
+            ++asks;
+        else
+            ScreenState::requestBack();
+    }
+
+protected:
+    QWidget *title() override { return new QLabel(QStringLiteral("帮助")); }
+    void buildFrame(bool) override
+    {
+        auto *root = makeRootColumn();
+        root->addWidget(makeAppBar(new MouseMovedTitle(title()), true, 0));
+        root->addStretch();
+    }
 };
 
 FloatingWindowFrame *frameOf(const QWidget *form)
@@ -307,6 +355,77 @@ TEST_F(FloatingWindowTest, BarrierClickMayAnswerTheWindowsOwnValue)
         EXPECT_EQ(answer, escape ? QVariant() : QVariant(QStringLiteral("kept")));
         EXPECT_EQ(nav->windowCount(), 0);
     }
+}
+
+// A screen floating over the main window ends its bar with a close control at the bar's right end;
+// the control and Esc each close a window without unsaved input (no value) and ask the screen
+// once where it holds some, leaving it open. On the navigator the bar has no such control.
+TEST_F(FloatingWindowTest, ScreenWindowsCloseByTheirCloseControlAndByEsc)
+{
+    struct Row
+    {
+        const char *name;
+        std::function<ScreenState *(bool dirty)> make;
+        std::function<int(ScreenState *)> asks;
+    };
+    const QList<Row> rows{
+        {"editor",
+         [](bool dirty) {
+             auto *s = new EditorScreen;
+             s->dirty = dirty;
+             return s;
+         },
+         [](ScreenState *s) { return static_cast<EditorScreen *>(s)->asks; }},
+        {"plain screen",
+         [](bool dirty) {
+             auto *s = new PlainScreen;
+             s->dirty = dirty;
+             return s;
+         },
+         [](ScreenState *s) { return static_cast<PlainScreen *>(s)->asks; }},
+    };
+    for (const Row &row : rows)
+        for (const bool byKey : {false, true})
+            for (const bool dirty : {false, true}) {
+                SCOPED_TRACE(std::string(row.name) + (byKey ? " Esc" : " close control") +
+                             (dirty ? " unsaved" : " clean"));
+                ScreenState *screen = row.make(dirty);
+                QPointer<ScreenState> guard(screen);
+                auto task = Routes::inst().to(screen);
+                QApplication::processEvents();
+                ASSERT_NE(screen->appBar(), nullptr);
+                auto *close = screen->appBar()->findChild<QWidget *>(QStringLiteral("windowCloseButton"));
+                ASSERT_NE(close, nullptr);
+                ASSERT_TRUE(close->isVisible());
+                const QRect at(close->mapTo(screen->appBar(), QPoint(0, 0)), close->size());
+                EXPECT_GE(at.right(), screen->appBar()->width() - 12) << "at the bar's right end";
+                EXPECT_GE(at.top(), 0);
+                EXPECT_LE(at.bottom(), screen->appBar()->height());
+                if (byKey) {
+                    QWidget *focused = QApplication::focusWidget();
+                    QTest::keyClick(focused && screen->isAncestorOf(focused) ? focused : screen, Qt::Key_Escape);
+                } else {
+                    QTest::mouseClick(root()->windowHandle(), Qt::LeftButton, {},
+                                      close->mapTo(root(), QPoint(close->width() / 2, 2)));
+                }
+                QApplication::processEvents();
+                if (dirty) {
+                    EXPECT_EQ(row.asks(screen), 1);
+                    EXPECT_FALSE(task.isReady());
+                    EXPECT_EQ(nav->top(), screen);
+                    Routes::inst().back();
+                }
+                EXPECT_FALSE(QCoro::waitFor(std::move(task)).isValid());
+                EXPECT_EQ(nav->windowCount(), 0);
+                EXPECT_EVENTUALLY(guard.isNull());
+            }
+
+    auto *onStack = new EditorScreen;
+    nav->push(onStack, QStringLiteral("editor"));
+    QApplication::processEvents();
+    ASSERT_NE(onStack->appBar(), nullptr);
+    EXPECT_EQ(onStack->appBar()->findChild<QWidget *>(QStringLiteral("windowCloseButton")), nullptr);
+    nav->pop();
 }
 
 // Several windows: back closes the topmost one first.

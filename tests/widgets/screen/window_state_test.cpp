@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -20,6 +21,25 @@ public:
 
 protected:
     QWidget *body() override { return new QLabel(QStringLiteral("内容")); }
+    QWidget *title() override { return new QLabel(QStringLiteral("标题")); }
+};
+// A body with a button reaching up under the title strip, placed by hand as the previews place
+// their round buttons.
+class ButtonForm : public WindowState
+{
+public:
+    QPushButton *button = nullptr;
+    int clicks = 0;
+
+protected:
+    QWidget *body() override
+    {
+        auto *body = new QWidget;
+        button = new QPushButton(QStringLiteral("×"), body);
+        button->setGeometry(500, 10, 50, 50);
+        QObject::connect(button, &QPushButton::clicked, body, [this] { ++clicks; });
+        return body;
+    }
     QWidget *title() override { return new QLabel(QStringLiteral("标题")); }
 };
 } // namespace
@@ -89,4 +109,35 @@ TEST_F(WindowStateTest, TitleAreaDragsTheWindowOnlyWhenMoved)
     QTest::mouseMove(title, QPoint(90, 50));
     QTest::mouseRelease(title, Qt::LeftButton, {}, QPoint(90, 50));
     EXPECT_NE(window->pos(), start);
+}
+
+// A control of the body under the title strip takes presses over its whole face; the strip beside
+// it still drags the window, and the title's own part takes its presses.
+TEST_F(WindowStateTest, ControlsUnderTheTitleStripTakeTheirPresses)
+{
+    auto *form = new ButtonForm;
+    lay->addWidget(form);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_NE(form->button, nullptr);
+    QWindow *native = window->windowHandle();
+    for (const int y : {12, 30, 44, 58}) {
+        SCOPED_TRACE(y);
+        const int before = form->clicks;
+        QTest::mouseClick(native, Qt::LeftButton, {}, form->mapTo(window.get(), QPoint(525, y)));
+        EXPECT_EQ(form->clicks, before + 1);
+    }
+    const QPoint start = window->pos();
+    const QPoint strip = form->mapTo(window.get(), QPoint(300, 20));
+    QTest::mousePress(native, Qt::LeftButton, {}, strip);
+    QTest::mouseMove(native, strip + QPoint(40, 30));
+    QTest::mouseRelease(native, Qt::LeftButton, {}, strip + QPoint(40, 30));
+    EXPECT_NE(window->pos(), start);
+    // A press on the button that moves on does not drag the window.
+    window->move(start);
+    const QPoint onButton = form->mapTo(window.get(), QPoint(525, 20));
+    QTest::mousePress(native, Qt::LeftButton, {}, onButton);
+    QTest::mouseMove(native, onButton + QPoint(30, 30));
+    QTest::mouseRelease(native, Qt::LeftButton, {}, onButton + QPoint(30, 30));
+    EXPECT_EQ(window->pos(), start);
 }

@@ -156,17 +156,21 @@ QCoro::Task<FormGridPage> CustomerListForm::loadRows(int page, int pageSize, std
                                                      std::optional<bool> ascending)
 {
     const Alive alive = m_life.watch();
-    if (page == 1)
-        clearTicked();
     CustListArgs args;
     args.labelId = labelId();
     if (sortField)
         args.gridSortField = serverSortField(*sortField);
     args.gridSortAsc = ascending;
-    const QList<CustomerData> customers = co_await m_model.loadCustomerList(page, pageSize, searchText(), args);
+    const std::optional<QList<CustomerData>> customers =
+        co_await m_model.loadCustomerList(page, pageSize, searchText(), args);
     if (!alive)
         co_return QList<Json>{};
-    co_return rowMaps(customers);
+    // The client's toast has told why; a failed reload keeps the rows shown, and their ticks.
+    if (!customers)
+        co_return Error{QStringLiteral("the customer list did not load")};
+    if (page == 1)
+        clearTicked();
+    co_return rowMaps(*customers);
 }
 
 QList<Json> CustomerListForm::rowMaps(const QList<CustomerData> &customers)

@@ -77,20 +77,23 @@ QCoro::Task<FormGridPage> SupplierListForm::loadRows(int page, int pageSize, std
                                                      std::optional<bool> ascending)
 {
     const Alive alive = m_life.watch();
-    if (page == 1)
-        clearTicked();
     SupplierListArgs args;
     args.pageSize = pageSize;
     args.searchStr = searchText();
     args.labelId = labelId();
     args.gridSortField = std::move(sortField);
     args.gridSortAsc = ascending;
-    const QList<SupplierData> suppliers = co_await m_model.loadList(page, args);
+    const std::optional<QList<SupplierData>> suppliers = co_await m_model.loadList(page, args);
     if (!alive)
         co_return QList<Json>{};
+    // The client's toast has told why; a failed reload keeps the rows shown, and their ticks.
+    if (!suppliers)
+        co_return Error{QStringLiteral("the supplier list did not load")};
+    if (page == 1)
+        clearTicked();
     QList<Json> rows;
-    rows.reserve(suppliers.size());
-    for (const SupplierData &s : suppliers)
+    rows.reserve(suppliers->size());
+    for (const SupplierData &s : *suppliers)
         rows.append(s.toJson());
     co_return rows;
 }

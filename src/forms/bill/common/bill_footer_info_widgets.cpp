@@ -139,7 +139,7 @@ CustomerAddressWidget::CustomerAddressWidget(BM &bill, BillFooterProvider &, QWi
     redraw();
 }
 
-bool CustomerAddressWidget::locked() const
+bool CustomerAddressWidget::shipped() const
 {
     return m_bill.status == 2;
 }
@@ -154,7 +154,7 @@ void CustomerAddressWidget::redraw()
     m_row->addWidget(label, 0, Qt::AlignTop);
     const CustomerAddressData &a = m_bill.selectAddr;
     QWidget *text = nullptr;
-    if (!addressEmpty(a) || locked()) {
+    if (!addressEmpty(a) || shipped()) {
         SuperRichText::Options o;
         o.style.size = s.value.size;
         o.style.color = s.value.color;
@@ -168,7 +168,7 @@ void CustomerAddressWidget::redraw()
         text = rich;
     }
     m_value = bill_footer::valueButton(
-        {}, !text, s.value, locked(), [this] { tap(); }, text);
+        {}, !text, s.value, false, [this] { tap(); }, text);
     m_value->setMaximumWidth(s.addressMaxWidth + 12);
     m_row->addWidget(m_value, 0, Qt::AlignLeft | Qt::AlignTop);
     m_row->addStretch(1);
@@ -189,6 +189,12 @@ QCoro::Task<void> CustomerAddressWidget::tap()
     const Alive alive = m_life.watch();
     const Alive billAlive = m_bill.alive();
     const BusyScope busy(m_busy, alive);
+    // The goods are on their way to the address the bill has: a change is asked about first.
+    if (shipped() && m_bill.customer.id) {
+        const bool change = co_await showConfirmDialog(tt(QStringLiteral("已发货，确认修改收货地址码？")));
+        if (!alive || !billAlive || !change)
+            co_return;
+    }
     delivery::AddressChoice choice;
     choice.noAddressQuestion = m_bill.customer.name.value_or(QString()) +
                                tt(QStringLiteral("没有地址，是否立即添加一个")) + QStringLiteral("？");

@@ -44,7 +44,8 @@ public:
 
     void redraw();
     ExIconButton *valueButton() const { return m_value; }
-    bool locked() const;
+    // The goods have left (status 2): a new address is asked about before it is chosen.
+    bool shipped() const;
 
 private:
     QCoro::Task<void> tap();

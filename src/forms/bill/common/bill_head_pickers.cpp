@@ -234,7 +234,8 @@ QCoro::Task<std::optional<QList<Json>>> ComboCustomer::loadPage(int page, int pa
     args.status = 1;
     // The list model goes with the picker; the request keeps running without it.
     CustListModel *list = m_list.get();
-    const QList<CustomerData> rows = co_await list->loadCustomerList(page, pageSize, std::move(searchText), args);
+    const QList<CustomerData> rows =
+        (co_await list->loadCustomerList(page, pageSize, std::move(searchText), args)).value_or(QList<CustomerData>{});
     if (!alive)
         co_return std::nullopt;
     co_return jsonRows(rows);
@@ -271,7 +272,7 @@ QCoro::Task<std::optional<QList<Json>>> ComboSupplier::loadPage(int page, int pa
     args.pageSize = pageSize;
     args.searchStr = std::move(searchText);
     SupplierListModel *list = m_list.get();
-    const QList<SupplierData> rows = co_await list->loadList(page, args);
+    const QList<SupplierData> rows = (co_await list->loadList(page, args)).value_or(QList<SupplierData>{});
     if (!alive)
         co_return std::nullopt;
     co_return jsonRows(rows);

@@ -5,7 +5,6 @@
 #include "forms/report/report_groups.h"
 #include "model/bill/bill_math.h"
 #include "model/firm.h"
-#include "util/prefs.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
 #include "widgets/grid/data_grid/model/data_row_values.h"
@@ -81,12 +80,9 @@ BillTotalForm::BillTotalForm(const Args &args)
                       .totals = Totals::beforeFirstPage},
                      args)
 {
-    // An empty stored text is a form closed with nothing ticked: it opens so again. An index
-    // past the boxes (the order totals of the type share the key) ticks nothing.
-    const std::optional<QString> stored = Prefs::getInstance().getString(groupKey(m_args.typeId));
-    if (stored && !stored->isEmpty())
-        m_groupList = ReportGroups::valid(storedGroups(m_args.typeId).value_or(QList<int>()),
-                                          groupLabels(m_args.typeId).size());
+    // A form closed with nothing ticked opens so again; an index past the boxes ticks nothing.
+    if (const std::optional<QList<int>> stored = ReportGroups::stored(groupKey(m_args.typeId)))
+        m_groupList = ReportGroups::valid(*stored, groupLabels(m_args.typeId).size());
     m_tabCols = columns(m_args.typeId);
 
     addToolbar(buildTitle());
@@ -99,31 +95,12 @@ BillTotalForm::BillTotalForm(const Args &args)
 
 BillTotalForm::~BillTotalForm()
 {
-    storeGroups(m_args.typeId, m_groupList);
+    ReportGroups::store(groupKey(m_args.typeId), m_groupList);
 }
 
 QString BillTotalForm::groupKey(qint64 typeId)
 {
     return kGroupKey + QString::number(typeId);
-}
-
-std::optional<QList<int>> BillTotalForm::storedGroups(qint64 typeId)
-{
-    const std::optional<QString> text = Prefs::getInstance().getString(groupKey(typeId));
-    if (!text)
-        return std::nullopt;
-    QList<int> groups;
-    for (const QString &part : text->split(u','))
-        groups << int(strToInt(part));
-    return groups;
-}
-
-void BillTotalForm::storeGroups(qint64 typeId, const QList<int> &groups)
-{
-    QStringList parts;
-    for (int g : groups)
-        parts << QString::number(g);
-    Prefs::getInstance().putString(groupKey(typeId), parts.join(u','));
 }
 
 QString BillTotalForm::gridKey(qint64 typeId)

@@ -45,12 +45,8 @@ public:
     // Remembers the grouping.
     ~BillTotalForm() override;
 
-    // Where a bill type's grouping is kept; the order totals of the same type keep theirs there too.
+    // Where a bill type's grouping and column layout are kept.
     static QString groupKey(qint64 typeId);
-    // The stored grouping split at "," and read as integers; none when nothing is stored.
-    static std::optional<QList<int>> storedGroups(qint64 typeId);
-    static void storeGroups(qint64 typeId, const QList<int> &groups);
-    // The column layout's key, shared with the order totals of the same type.
     static QString gridKey(qint64 typeId);
 
     // The columns of a bill type, in display order, as they stand before the first page.

@@ -1,6 +1,5 @@
 #include "forms/report/bill/order_total_form.h"
 
-#include "forms/report/bill/bill_total_form.h"
 #include "forms/report/report_columns.h"
 #include "forms/report/report_drill.h"
 #include "forms/report/report_groups.h"
@@ -15,6 +14,8 @@
 namespace {
 
 const QString kFilterKey = QStringLiteral("orderTotalFilter_");
+const QString kGroupKey = QStringLiteral("orderTotalGroup_");
+const QString kGridKey = QStringLiteral("order_total_form_");
 
 DataColumnPtr hidden(DataColumnPtr c)
 {
@@ -34,14 +35,14 @@ DataColumnPtr unsorted(DataColumnPtr c)
 
 OrderTotalForm::OrderTotalForm(const Args &args)
     : GroupedTotalForm({.grid = {.prefix = QStringLiteral("orderTotal"),
-                               .gridKey = BillTotalForm::gridKey(args.typeId),
+                               .gridKey = gridKey(args.typeId),
                                .pageSize = kPageSize},
                       .filterKey = kFilterKey + QString::number(args.typeId),
                       .totals = Totals::afterFirstPage},
                      args, {byDate})
 {
-    // Read as the bill totals of the type stored them: "" reads as the single index 0.
-    if (const std::optional<QList<int>> stored = BillTotalForm::storedGroups(m_args.typeId))
+    // Nothing kept yet: by delivery date. A form closed with nothing ticked opens so again.
+    if (const std::optional<QList<int>> stored = ReportGroups::stored(groupKey(m_args.typeId)))
         m_groupList = ReportGroups::valid(*stored, groupCount);
     refreshGroupValue();
     m_tabCols = columns(m_args.typeId);
@@ -62,7 +63,17 @@ OrderTotalForm::OrderTotalForm(const Args &args)
 
 OrderTotalForm::~OrderTotalForm()
 {
-    BillTotalForm::storeGroups(m_args.typeId, m_groupList);
+    ReportGroups::store(groupKey(m_args.typeId), m_groupList);
+}
+
+QString OrderTotalForm::groupKey(qint64 typeId)
+{
+    return kGroupKey + QString::number(typeId);
+}
+
+QString OrderTotalForm::gridKey(qint64 typeId)
+{
+    return kGridKey + QString::number(typeId);
 }
 
 QString OrderTotalForm::titleOf(qint64 typeId)

@@ -24,8 +24,7 @@ public:
     static constexpr qint64 kSaleModule = 319;
     static constexpr int kPageSize = 50;
 
-    // The grouping indexes. They share the stored key of the bill totals of the same type, where
-    // the same numbers mean other groupings.
+    // The grouping indexes, kept under the form's own key: the bill totals number theirs otherwise.
     enum Group
     {
         byDate = 0,
@@ -46,6 +45,10 @@ public:
 
     // The switches the ticked groups make.
     const OrderTotalGroups &groups() const { return m_groups; }
+
+    // Where the order type's grouping and column layout are kept.
+    static QString groupKey(qint64 typeId);
+    static QString gridKey(qint64 typeId);
 
     static std::vector<DataColumnPtr> columns(qint64 typeId);
     static QStringList groupLabels(qint64 typeId);

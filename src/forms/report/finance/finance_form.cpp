@@ -36,7 +36,6 @@ constexpr int kGap = 20;
 constexpr double kTopSize = 15.6;
 constexpr double kToolSize = 13;
 constexpr double kSideTitleSize = 14;
-constexpr double kNoteSize = 12;
 constexpr int kLoadingMs = 1000 * 1000;
 constexpr int kMenuGlyph = 58959; // the drop-down arrow after the chosen name
 
@@ -82,10 +81,6 @@ FinanceForm::FinanceForm(const Args &args)
     column->setContentsMargins(10, 8, 10, 8);
     column->setSpacing(8);
     column->addWidget(buildToolbar());
-    m_capNote = plainLabel(tt(QStringLiteral("仅显示前40条科目数据")), kNoteSize, currentTheme().dialog.grey);
-    m_capNote->setObjectName(QStringLiteral("financeCapNote"));
-    m_capNote->hide();
-    column->addWidget(m_capNote);
     auto *sides = new QHBoxLayout;
     sides->setContentsMargins(0, 0, 0, 0);
     sides->setSpacing(10);
@@ -386,7 +381,6 @@ void FinanceForm::redraw()
     rebuildShopMenu();
     if (m_period)
         m_period->setRange(m_start, m_end);
-    m_capNote->setVisible(m_model->lineCount() >= kAnswerPage);
 }
 
 std::vector<DataRowPtr> FinanceForm::printRows() const

@@ -52,8 +52,6 @@ public:
 
     static constexpr qint64 kProfitModule = 508;
     static constexpr qint64 kBalanceModule = 509;
-    // The one page of subject lines ever asked for; a full one may have left lines out.
-    static constexpr int kAnswerPage = 40;
     static constexpr int kPageSize = 50;
     static constexpr int kLeftWidth = 500;
     static constexpr int kPeriodWidth = 240;
@@ -79,8 +77,6 @@ public:
     MenuButton *shopMenu() const { return m_shopMenu; }
     DateScopeCombo *periodCombo() const { return m_period; }
     PrintReportButton *printButton() const { return m_print; }
-    // The line telling that only the first page of subjects is shown.
-    QLabel *capNote() const { return m_capNote; }
 
     const std::optional<QDateTime> &start() const { return m_start; }
     const std::optional<QDateTime> &end() const { return m_end; }
@@ -142,6 +138,5 @@ private:
     MenuButton *m_shopMenu = nullptr;
     DateScopeCombo *m_period = nullptr;
     PrintReportButton *m_print = nullptr;
-    QLabel *m_capNote = nullptr;
     LifeGuard m_life;
 };

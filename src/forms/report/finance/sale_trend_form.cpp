@@ -161,15 +161,26 @@ void SaleTrendForm::setUpGrid(FormGrid::Params &p)
 QCoro::Task<FormGridPage> SaleTrendForm::loadPage(int page, int pageSize)
 {
     const QPointer<SaleTrendForm> self(this);
+    const int size = pageSize > 0 ? pageSize : kPageSize;
     // No total comes from the server: the footer sums every loaded row, a further page's too.
     if (m_gridCtrl->stateManager)
         m_gridCtrl->stateManager->layoutState().updateTotals = true;
-    QList<SaleTrendData> answer =
-        co_await FinanceModel::getSaleTrend(m_dateType, page, pageSize > 0 ? pageSize : kPageSize, m_start, m_end);
+    if (page > 1) {
+        // The first page read the whole period; the grid takes the rest of it from there.
+        QList<Json> rows;
+        for (qsizetype i = qsizetype(page - 1) * size; i < m_periodLines.size() && rows.size() < size; ++i)
+            rows.append(m_periodLines[i].toJson());
+        co_return FormGridPage(std::move(rows));
+    }
+    // The figures and the chart cover the whole period, not the page the grid shows first.
+    const std::optional<QList<SaleTrendData>> period =
+        co_await FinanceModel::getSaleTrendPeriod(m_dateType, size, m_start, m_end);
     if (!self)
         co_return FormGridPage(QList<Json>());
+    // A failed page gives no lines, as a failed first page always did: no figures from a part.
+    m_periodLines = period.value_or(QList<SaleTrendData>());
     // The server lists the newest line first; the chart runs from the oldest on the left.
-    m_lines = answer;
+    m_lines = m_periodLines;
     std::reverse(m_lines.begin(), m_lines.end());
     m_saleSum = 0;
     m_cashSum = 0;
@@ -186,9 +197,8 @@ QCoro::Task<FormGridPage> SaleTrendForm::loadPage(int page, int pageSize)
     fillPeriod();
     redraw();
     QList<Json> rows;
-    rows.reserve(answer.size());
-    for (const SaleTrendData &d : std::as_const(answer))
-        rows.append(d.toJson());
+    for (qsizetype i = 0; i < m_periodLines.size() && rows.size() < size; ++i)
+        rows.append(m_periodLines[i].toJson());
     co_return FormGridPage(std::move(rows));
 }
 

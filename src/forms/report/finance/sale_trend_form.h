@@ -22,10 +22,10 @@ class QLineSeries;
 class SuperRichText;
 class TextTabBar;
 
-// Sales and money received day by day or month by month: the two sums of the page last loaded,
-// both as lines of a chart, and the grid of all pages loaded with their totals. A row opens the
-// bills of its day or month. The period stays empty until the first lines fill it, so that the
-// server chooses the first span.
+// Sales and money received day by day or month by month: the two sums of the whole period, both
+// as lines of a chart, and the grid of the pages loaded with their totals. A row opens the bills
+// of its day or month. The period stays empty until the first lines fill it, so that the server
+// chooses the first span.
 class SaleTrendForm : public ListFormBase
 {
     Q_OBJECT
@@ -54,7 +54,7 @@ public:
 
     // "day" or "month".
     const QString &dateType() const { return m_dateType; }
-    // The last page's lines, oldest first.
+    // The period's lines, oldest first.
     const QList<SaleTrendData> &lines() const { return m_lines; }
     double saleSum() const { return m_saleSum; }
     double cashSum() const { return m_cashSum; }
@@ -98,6 +98,8 @@ private:
     QList<QPointF> m_salePoints;
     QList<QPointF> m_cashPoints;
     QList<SaleTrendData> m_lines;
+    // Every line of the period as the server listed them, newest first: the grid's pages.
+    QList<SaleTrendData> m_periodLines;
     std::optional<QDateTime> m_start;
     std::optional<QDateTime> m_end;
 

@@ -1,10 +1,10 @@
 #include "forms/report/goods/goods_jxc_analysis_form.h"
 
 #include "forms/report/report_columns.h"
+#include "forms/report/report_groups.h"
 #include "model/base_field.h"
 #include "model/bill/bill_math.h"
 #include "model/firm.h"
-#include "util/prefs.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
 #include "widgets/grid/data_grid/model/data_row.h"
@@ -77,23 +77,17 @@ StockAnalysisForm::~StockAnalysisForm()
 
 QList<int> StockAnalysisForm::storedGroups()
 {
-    const std::optional<QString> text = Prefs::getInstance().getString(kGroupKey);
     QList<int> groups;
-    if (!text || text->isEmpty())
-        return groups;
     // Each code once: a repeated one could never be unticked.
-    for (const QString &part : text->split(u','))
-        if (const int code = int(strToInt(part)); !groups.contains(code))
+    for (const int code : ReportGroups::stored(kGroupKey).value_or(QList<int>()))
+        if (!groups.contains(code))
             groups << code;
     return groups;
 }
 
 void StockAnalysisForm::storeGroups(const QList<int> &groups)
 {
-    QStringList parts;
-    for (int g : groups)
-        parts << QString::number(g);
-    Prefs::getInstance().putString(kGroupKey, parts.join(u','));
+    ReportGroups::store(kGroupKey, groups);
 }
 
 QStringList StockAnalysisForm::groupLabels()

@@ -133,10 +133,11 @@ StockWarnListForm::Warning StockWarnListForm::warningOf(std::optional<double> qt
 {
     const double stock = qty.value_or(0), ordered = orderQty.value_or(0);
     const double total = NumUtil::add(stock, ordered).valueOr(stock + ordered);
+    // A limit of 0 (the goods editor's "不限制") or none sets no bound.
     const double low = lower.value_or(0), high = upper.value_or(0);
-    if (total > high)
+    if (high > 0 && total > high)
         return {Warning::overstock, NumUtil::subtract(total, high).valueOr(total - high)};
-    if (total < low)
+    if (low > 0 && total < low)
         return {Warning::shortage, NumUtil::subtract(low, total).valueOr(low - total)};
     return {};
 }

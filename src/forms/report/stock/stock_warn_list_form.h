@@ -56,8 +56,8 @@ public:
         Kind kind = none;
         double gap = 0;
     };
-    // Stock plus ordered stock against the limits (a missing value counts 0); the upper test
-    // comes first, so anything above an upper limit of 0 reads as overstock.
+    // Stock plus ordered stock (a missing value counts 0) against the limits; a limit of 0 or none
+    // is no limit, for the upper and the lower bound alike. The upper test comes first.
     static Warning warningOf(std::optional<double> qty, std::optional<double> orderQty, std::optional<double> lower,
                              std::optional<double> upper);
     static Warning warningOf(const Json &row);

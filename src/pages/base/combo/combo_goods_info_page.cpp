@@ -31,6 +31,18 @@ constexpr qsizetype kMaxLines = 50;
 constexpr int kBodyWidth = 600;
 const QString kFolder = QStringLiteral("goods");
 
+// A member as the user finds it in the list: its goods, then its spec, colour and size.
+QString memberName(const ComboGoodsDetailData &line)
+{
+    QStringList sku{line.specName};
+    if (!line.colorName.isEmpty())
+        sku << line.colorName;
+    if (!line.sizeName.isEmpty())
+        sku << line.sizeName;
+    sku.removeAll(QString());
+    return sku.isEmpty() ? line.name : line.name + QLatin1Char(' ') + sku.join(QLatin1Char('/'));
+}
+
 QLabel *fieldTitle(const QString &text)
 {
     return plainLabel(text, 14.2, currentTheme().page.text);
@@ -103,6 +115,11 @@ const QList<ComboGoodsDetailData> &ComboGoodsInfoPage::lines() const
 const ImgData &ComboGoodsInfoPage::photo() const
 {
     return d->photo;
+}
+
+bool ComboGoodsInfoPage::saving() const
+{
+    return d->saving;
 }
 
 QWidget *ComboGoodsInfoPage::title()
@@ -220,6 +237,14 @@ void ComboGoodsInfoPage::onSaveInfo()
             uiTips(tt(QStringLiteral("套件最多50条明细")));
             co_return;
         }
+        // A member of no quantity would put nothing (or a return) of it on every bill the combo
+        // goes into.
+        for (const ComboGoodsDetailData &line : d.lines) {
+            if (!(line.qty > 0)) {
+                uiTips(ttArgs(QStringLiteral("套件明细【%s】的数量必须大于0"), {memberName(line)}));
+                co_return;
+            }
+        }
         // The picture is named on a copy: a refused save leaves the slot as it was, so that the
         // next save names and uploads it again.
         ImgData photo = d.photo;
@@ -239,25 +264,23 @@ void ComboGoodsInfoPage::onSaveInfo()
                   {"photo", jsonOf(photo.fileKey)},
                   {"detail", std::move(detail)}};
         d.saving = true;
-        const auto answer = co_await apiRequest<GoodsComboEntity>(Method::POST, QStringLiteral("base/goods/combo/info"),
-                                                                  Json::object(), std::move(body));
-        if (!answer.ok) {
-            if (self)
-                self->d->saving = false;
-            co_return; // the client has shown the refusal; what was typed stays
-        }
-        // The server keeps the new picture's name: the store gets it even when the answer names
-        // no record, or the combo would point at nothing.
-        if (!deleteList.isEmpty())
-            TencentCos::instance().remove(deleteList); // not awaited
-        if (!uploadMap.isEmpty())
-            co_await TencentCos::instance().uploadList(std::move(uploadMap));
+        // The picture is stored before the combo names it; the replaced one goes after both.
+        std::optional<ApiAnswer<GoodsComboEntity>> answer;
+        auto write = [&body, &answer]() -> QCoro::Task<bool> {
+            answer = co_await apiRequest<GoodsComboEntity>(Method::POST, QStringLiteral("base/goods/combo/info"),
+                                                           Json::object(), std::move(body));
+            co_return answer->ok;
+        };
+        const ImageUtils::PictureSave stored =
+            co_await ImageUtils::saveWithPictures(write, std::move(deleteList), std::move(uploadMap));
         if (!self)
             co_return;
         self->d->saving = false;
+        if (!stored.saved())
+            co_return; // the client has shown the refusal or the upload's failure; what was typed stays
         self->d->photo = photo;
         std::optional<GoodsComboData> saved;
-        const QList<GoodsComboData> records = dataList(answer);
+        const QList<GoodsComboData> records = dataList(*answer);
         if (!records.isEmpty()) {
             saved = records.first();
             QStringList names;

@@ -38,6 +38,8 @@ public:
     // The member lines and the picture slot as edited now.
     const QList<ComboGoodsDetailData> &lines() const;
     const ImgData &photo() const;
+    // A save is on its way (its picture stored, its record sent or its old picture deleted).
+    bool saving() const;
 
 protected:
     QWidget *title() override;

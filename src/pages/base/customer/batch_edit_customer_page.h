@@ -105,7 +105,7 @@ private:
 
     std::optional<PriceLevelData> m_level;
     QString m_discount;
-    QString m_settleDays = QStringLiteral("30");
+    QString m_settleDays; // empty: every customer keeps his own period
     std::optional<QDate> m_birthdayDate;
     QString m_birthday;
     std::optional<OwnerData> m_owner;

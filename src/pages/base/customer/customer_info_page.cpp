@@ -641,7 +641,7 @@ QCoro::Task<void> CustomerInfoPage::pickLabels()
     m_busy = false;
     if (!picked)
         co_return;
-    m_model->labelList = std::move(*picked);
+    m_model->setLabels(std::move(*picked));
     redraw();
 }
 
@@ -686,10 +686,10 @@ void CustomerInfoPage::pickOwner()
 QCoro::Task<void> CustomerInfoPage::reloadAddresses()
 {
     const QPointer<CustomerInfoPage> self(this);
-    auto list = co_await CustAddressModel::loadAddressList(*m_customerId);
-    if (!self)
-        co_return;
-    m_model->addrList = std::move(list);
+    std::optional<QList<CustomerAddressData>> list = co_await CustAddressModel::loadAddressList(*m_customerId);
+    if (!self || !list)
+        co_return; // a failed reading keeps the addresses shown
+    m_model->setStoredAddresses(std::move(*list));
     redraw();
 }
 
@@ -806,10 +806,14 @@ QCoro::Task<void> CustomerInfoPage::save()
         co_return;
     }
     m_saving = true;
+    const bool partsFailed = m_model->partsFailed();
     std::optional<CustomerData> saved = co_await m_model->saveCustomerInfo(m_customerId);
     if (!self)
         co_return;
     m_saving = false;
+    // The save read the labels and addresses again instead: they are shown for checking.
+    if (partsFailed && !m_model->partsFailed())
+        redraw();
     if (!saved)
         co_return;
     if (!m_model->priceLevel && !m_unlistedLevelName.isEmpty() && !saved->levelName)

@@ -122,12 +122,15 @@ void BatchEditTradeState::onSaveInfo()
               {"id_list", idList()},
               {"batch_state", m_batchState},
               {"exp_state", m_expState},
-              {"sn_state", m_snState},
-              {"exp_days", strToInt(m_expDays)},
-              {"warn_days", strToInt(m_warnDays)},
-              {"stock_warn", m_stockWarn},
-              {"upper_limit", upper},
-              {"lower_limit", lower}};
+              {"sn_state", m_snState}};
+    // An empty day count is no 0: every ticked goods keeps its own days.
+    if (!m_expDays.trimmed().isEmpty())
+        body["exp_days"] = strToInt(m_expDays);
+    if (!m_warnDays.trimmed().isEmpty())
+        body["warn_days"] = strToInt(m_warnDays);
+    body["stock_warn"] = m_stockWarn;
+    body["upper_limit"] = upper;
+    body["lower_limit"] = lower;
     saveBatch(QStringLiteral("base/goods/batch_edit_trade_state"), std::move(body),
               tt(QStringLiteral("商品状态批量修改成功！")));
 }

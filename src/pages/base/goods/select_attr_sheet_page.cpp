@@ -136,6 +136,8 @@ QCoro::Task<void> SelectAttrSheetPage::loadAttrList()
     // A later load overtakes this one; a closed sheet has nothing to show.
     if (!self || serial != m_loadSerial)
         co_return;
+    // The choices made on the values on show so far outlive them.
+    m_chosen = chosenNow();
     for (AttrData &value : loaded)
         value.select = std::any_of(m_chosen.cbegin(), m_chosen.cend(),
                                    [&value](const AttrData &c) { return c.id.get() == value.id.get(); });
@@ -295,7 +297,23 @@ void SelectAttrSheetPage::clearAll()
 {
     for (AttrData &value : m_values)
         value.select = false;
+    m_chosen.clear(); // those a search hides too
     redraw();
+}
+
+QList<AttrData> SelectAttrSheetPage::chosenNow() const
+{
+    QList<AttrData> out;
+    for (const AttrData &value : m_values)
+        if (value.select)
+            out << value;
+    for (const AttrData &kept : m_chosen) {
+        const bool onShow = std::any_of(m_values.cbegin(), m_values.cend(),
+                                        [&kept](const AttrData &v) { return v.id.get() == kept.id.get(); });
+        if (!onShow)
+            out << kept;
+    }
+    return out;
 }
 
 void SelectAttrSheetPage::confirm()
@@ -304,10 +322,8 @@ void SelectAttrSheetPage::confirm()
     // goods' values of the type unseen.
     if (m_loading && m_values.isEmpty())
         return;
-    QList<AttrData> chosen;
-    for (const AttrData &value : std::as_const(m_values))
-        if (value.select)
-            chosen << value;
+    // Values a search hides are chosen too: they count and they are handed back.
+    const QList<AttrData> chosen = chosenNow();
     if (chosen.size() > kMaxChosen) {
         uiToast(tt(QStringLiteral("一个货品不支持超过30个")) + QLatin1Char(' ') + m_type.name.value_or(QString()));
         return;

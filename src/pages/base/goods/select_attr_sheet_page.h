@@ -42,8 +42,10 @@ public:
     static QCoro::Task<std::optional<QString>> askNewValueName(AttrTypeData type);
 
     // Loads the values of the type (with the search text when there is one) and takes their
-    // choice from the list given at the start.
+    // choice from what is chosen so far: a search never drops a choice.
     QCoro::Task<void> loadAttrList();
+    // Every chosen value: those on show, in their order, then those a search hides.
+    QList<AttrData> chosenNow() const;
 
     const QList<AttrData> &values() const { return m_values; }
     const QString &searchText() const { return m_searchText; }
@@ -64,6 +66,7 @@ private:
     QWidget *buildHead();
 
     AttrTypeData m_type;
+    // What is chosen as of the last load; the values on show carry the changes since.
     QList<AttrData> m_chosen;
     QList<AttrData> m_values;
     QString m_searchText;

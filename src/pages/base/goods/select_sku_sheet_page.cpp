@@ -455,19 +455,18 @@ QCoro::Task<void> SelectSkuSheetPage::confirm()
         result.append(chosenValue(id.get<qint64>(), jsonValueText(row.value("name", Json()))));
     }
 
-    Values lost;
-    for (const SkuGroupDataSkuList &v : unreachableChosen())
-        if (!v.id || !resultIds.contains(*v.id))
-            lost.append(v);
+    // Only the first groups load: a chosen value of a later group was never on offer here, so it
+    // could not have been given up; it stays chosen, after the others.
+    for (const SkuGroupDataSkuList &v : unreachableChosen()) {
+        if (v.id && resultIds.contains(*v.id))
+            continue;
+        if (v.id)
+            resultIds.insert(*v.id);
+        SkuGroupDataSkuList kept = v;
+        kept.select = true;
+        result.append(kept);
+    }
     *m_answer = std::move(result);
     m_closed = true;
     popDialog(this, true);
-    if (lost.isEmpty())
-        co_return;
-    QStringList names;
-    for (const SkuGroupDataSkuList &v : lost)
-        names << v.name;
-    // Only the first groups load, so these were never on offer here; saving the goods drops them.
-    uiTips(ttArgs(QStringLiteral("已选的%s【%s】不在已加载的前%s个分组中，本次选择未能保留，保存货品后将不再属于该货品"),
-                  {m_type.name, names.join(QStringLiteral(",")), QString::number(kGroupPageSize)}));
 }

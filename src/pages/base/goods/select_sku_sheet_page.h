@@ -61,7 +61,7 @@ private:
     void toggleGroup(bool standard, int group);
     void clearAll();
     QCoro::Task<void> addOneValue(qint64 groupId, QString name);
-    // The values chosen before that the user cannot see in any loaded list, so a confirm loses them.
+    // The values chosen before that the user cannot see in any loaded list: a confirm keeps them.
     Values unreachableChosen() const;
     bool shown() const;
 

@@ -135,6 +135,7 @@ QCoro::Task<void> OwnerPage::save()
     const QPointer<OwnerPage> self(this);
     OwnerModel::OwnerArgs args;
     args.id = m_args.owner ? m_args.owner->id : std::nullopt;
+    args.shopId = m_args.owner ? m_args.owner->shopId : std::nullopt;
     args.tel = m_telText;
     args.status = m_enabled;
     const std::optional<OwnerData> saved = co_await OwnerModel::saveOwnerInfo(m_nameText, args);

@@ -49,8 +49,10 @@ QString stockLine(const CartGoods &goods, const BM &bm, bool finished)
         return {};
     const bool draft = bm.status == 0;
     const bool transfer = bm.typeId == 7;
-    const QString stock = tt(QStringLiteral("余")) + QStringLiteral(" ") + kMark + stockFigure(goods) + kMark +
-                          QStringLiteral(" ") + goods.unitName;
+    // A stock that was not loaded has no figure to show.
+    const QString stock = goods.stockKnown ? tt(QStringLiteral("余")) + QStringLiteral(" ") + kMark +
+                                                 stockFigure(goods) + kMark + QStringLiteral(" ") + goods.unitName
+                                           : QString();
     QString text = warehouseName(goods, finished);
     if (showsMultiStock(bm)) {
         if (draft)

@@ -233,21 +233,27 @@ QCoro::Task<void> inputProdDate(GridLine line, std::shared_ptr<GoodsSku> sku, st
     args.autoSelection = false;
     if (const GoodsBatch *shown = batchId ? sku->findBatchFromId(*batchId) : nullptr)
         args.iniValue = shown->prodDateText();
+    // The mask stops after the last digit, so a format's closing "日" never gets typed.
+    const auto completed = [format](const QString &typed) {
+        QString text = typed.trimmed();
+        const QString day = QStringLiteral("日");
+        if (!text.isEmpty() && format.endsWith(day) && !text.endsWith(day))
+            text += day;
+        return text;
+    };
+    // A text that is no date (30 February too) stays in the input, shown as wrong, to be corrected.
+    const QString wrong = ttArgs(QStringLiteral("输入生产日期格式不合法！请输入类似%s的日期格式"), {today});
+    args.check = [completed, format, wrong](const QString &typed) {
+        const QString text = completed(typed);
+        return text.isEmpty() || TimeUtils::checkToDate(text, format) ? QString() : wrong;
+    };
     const std::optional<QString> typed = co_await showInputDialog(tt(QStringLiteral("输入生产日期")), std::move(args));
     if (!typed || typed->trimmed().isEmpty() || !line.holds(sku))
         co_return;
-    QString text = typed->trimmed();
-    // The mask stops after the last digit, so a format's closing "日" never gets typed.
-    const QString day = QStringLiteral("日");
-    if (format.endsWith(day) && !text.endsWith(day))
-        text += day;
+    const QString text = completed(*typed);
     const std::optional<QDateTime> date = TimeUtils::checkToDate(text, format);
-    if (!date) {
-        TipsDialogArgs tips;
-        tips.content = ttArgs(QStringLiteral("输入生产日期格式不合法！请输入类似%s的日期格式"), {today});
-        (void)co_await showTipsDialog(std::move(tips));
+    if (!date)
         co_return;
-    }
     GoodsBatch *batch = batchId ? sku->findBatchFromId(*batchId) : nullptr;
     if (batchId && !batch)
         co_return;

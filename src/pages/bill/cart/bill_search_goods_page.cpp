@@ -152,10 +152,23 @@ BillSearchGoodsPage::~BillSearchGoodsPage()
     // A page that never read the stored history must not overwrite it.
     if (!m_historyRead)
         return;
-    QList<Json> stored;
-    for (const BillGoodsData &goods : std::as_const(m_history))
-        stored.append(goods.toJson());
-    Prefs::getInstance().putObjectList(kHistoryKey, stored);
+    // The shown searches first, then the rest of the stored list as it was (the desktop keeps
+    // more of them than this page shows).
+    QStringList stored;
+    QList<qint64> written;
+    for (const BillGoodsData &goods : std::as_const(m_history)) {
+        stored.append(QString::fromStdString(writeJsonText(goods.toJson())));
+        written.append(goodsIdOf(goods));
+    }
+    for (const StoredSearch &entry : std::as_const(m_storedRest)) {
+        if (stored.size() >= kStoredMax)
+            break;
+        if (entry.goodsId != 0 && (written.contains(entry.goodsId) || m_hiddenIds.contains(entry.goodsId)))
+            continue;
+        stored.append(entry.text);
+        written.append(entry.goodsId);
+    }
+    Prefs::getInstance().putStringList(kHistoryKey, stored);
 }
 
 CartModel &BillSearchGoodsPage::cartModel()
@@ -203,19 +216,24 @@ std::optional<QString> BillSearchGoodsPage::tradeSortField() const
 QCoro::Task<void> BillSearchGoodsPage::initialData()
 {
     const QPointer<QObject> alive(this);
-    // Entries stored without a default variant cannot become a bill line; one bad entry drops alone.
+    // Entries stored without a default variant cannot become a bill line and are not shown; they,
+    // and the entries past the shown ones, stay stored as they were.
     m_history.clear();
+    m_storedRest.clear();
     for (const QString &text : Prefs::getInstance().getStringList(kHistoryKey)) {
         const QByteArray bytes = text.toUtf8();
         const Json json = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
         if (!json.is_object())
             continue;
         const auto spec = json.find("default_spec_id");
-        if (spec == json.end() || spec->is_null())
-            continue;
-        Result<BillGoodsData> goods = BillGoodsData::fromJson(json);
-        if (goods && m_history.size() < kHistoryMax)
-            m_history.append(*goods);
+        if (spec != json.end() && !spec->is_null() && m_history.size() < kHistoryMax) {
+            if (Result<BillGoodsData> goods = BillGoodsData::fromJson(json)) {
+                m_history.append(*goods);
+                continue;
+            }
+        }
+        const auto id = json.find("id");
+        m_storedRest.append({id != json.end() && id->is_number_integer() ? id->get<qint64>() : 0, text});
     }
     m_historyRead = true;
 
@@ -247,6 +265,9 @@ QCoro::Task<void> BillSearchGoodsPage::initialData()
             self->m_history.removeIf([&](const BillGoodsData &goods) {
                 return asked.contains(goodsIdOf(goods)) && !allowed->contains(goodsIdOf(goods));
             });
+            for (const qint64 id : asked)
+                if (!allowed->contains(id))
+                    self->m_hiddenIds.append(id);
             self->scheduleRedraw();
         }(this, ids); // not awaited
     }
@@ -389,8 +410,10 @@ void BillSearchGoodsPage::saveRecentGoodsList(const BillGoodsData &goods)
     const qint64 id = goodsIdOf(goods);
     m_history.removeIf([id](const BillGoodsData &g) { return goodsIdOf(g) == id; });
     m_history.prepend(goods);
+    // A search pushed out of the shown ones stays stored, first of the rest.
     while (m_history.size() > kHistoryMax)
-        m_history.removeLast();
+        m_storedRest.prepend(
+            {goodsIdOf(m_history.last()), QString::fromStdString(writeJsonText(m_history.takeLast().toJson()))});
 }
 
 QCoro::Task<void> BillSearchGoodsPage::openSheet(qint64 goodsId)
@@ -534,6 +557,7 @@ QCoro::Task<void> BillSearchGoodsPage::clearHistory()
         co_return;
     Prefs::getInstance().clearRecentObject(kHistoryKey);
     m_history.clear();
+    m_storedRest.clear();
     scheduleRedraw();
 }
 

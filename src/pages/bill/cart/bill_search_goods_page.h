@@ -41,7 +41,9 @@ public:
 
     // The pause after the last change of the search field before it searches.
     static constexpr int kTypingDelayMs = 200;
+    // The searches shown; the stored list keeps as many as the desktop's (kStoredMax).
     static constexpr int kHistoryMax = 9;
+    static constexpr int kStoredMax = 50;
     static constexpr int kPageSize = 20;
     // The height of the search row over the list.
     static constexpr int kSearchRowHeight = 60;
@@ -135,6 +137,16 @@ private:
     int m_pending = 0;
     bool m_submitting = false;
     QList<BillGoodsData> m_history;
+    // The stored searches this page does not show (past the first kHistoryMax, or entries it
+    // cannot take), in their stored form and order: written back behind the shown ones.
+    struct StoredSearch
+    {
+        qint64 goodsId = 0;
+        QString text;
+    };
+    QList<StoredSearch> m_storedRest;
+    // Goods the user may no longer see: left out of what is written back.
+    QList<qint64> m_hiddenIds;
     bool m_historyRead = false;
     QList<qint64> m_pinned;
     std::optional<QString> m_skipGoodsIdStr;

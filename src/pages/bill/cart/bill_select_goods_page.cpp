@@ -340,13 +340,22 @@ void BillSelectGoodsPage::setQty(qint64 goodsId, const QString &text)
 
 QCoro::Task<void> BillSelectGoodsPage::save()
 {
-    const QPointer<QObject> alive(this);
     if (!m_cart || m_cart->goodsList.isEmpty()) {
         uiToast(tt(QStringLiteral("没有添加任何货品及数量，无法下单")));
         co_return;
     }
-    m_cart->saveToBill();
-    if (alive && Routes::inst().navigatorKey()->top() == this)
+    handOverAndLeave();
+}
+
+void BillSelectGoodsPage::handOverAndLeave()
+{
+    if (m_cart && !m_cart->goodsList.isEmpty()) {
+        m_cart->saveToBill();
+        // The lines are the bill's now: the page picks anew should it stay.
+        m_cart.reset();
+        scheduleRedraw();
+    }
+    if (Routes::inst().navigatorKey()->top() == this)
         Routes::inst().back();
 }
 
@@ -465,16 +474,16 @@ QCoro::Task<void> BillSelectGoodsPage::openCombo()
     }
     const QPointer<QObject> alive(this);
     const QVariant done = co_await Routes::inst().to<BillSelectComboPage>({bm, m_args.expand});
-    if (alive && routeResult<bool>(done).value_or(false) && Routes::inst().navigatorKey()->top() == this)
-        Routes::inst().back();
+    if (alive && routeResult<bool>(done).value_or(false))
+        handOverAndLeave();
 }
 
 QCoro::Task<void> BillSelectGoodsPage::openSearch()
 {
     const QPointer<QObject> alive(this);
     const QVariant done = co_await Routes::inst().to<BillSearchGoodsPage>({m_args.bm, m_args.expand});
-    if (alive && routeResult<bool>(done).value_or(false) && Routes::inst().navigatorKey()->top() == this)
-        Routes::inst().back();
+    if (alive && routeResult<bool>(done).value_or(false))
+        handOverAndLeave();
 }
 
 // --- list head: the wedge listener and the filter banner -------------------------------------------

@@ -109,6 +109,9 @@ private:
     void toggleService();
     QCoro::Task<void> openCombo();
     QCoro::Task<void> openSearch();
+    // Puts the lines picked here into the bill and leaves the page: after "保存" here, or after
+    // the search or combo page above wrote its own lines to the bill.
+    void handOverAndLeave();
     QCoro::Task<void> clearFilter();
     void toggleClass();
     QCoro::Task<void> addNewGoods();

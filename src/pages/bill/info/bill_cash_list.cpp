@@ -129,12 +129,15 @@ BillCashList::BillCashList(BM &bm, QWidget *parent) : QWidget(parent), m_bm(bm),
     setObjectName(QStringLiteral("billCashList"));
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
-    m_rangeStart = TimeUtils::now().addDays(-365);
-    m_rangeEnd = TimeUtils::now();
+    // The figures of the open bills the bill holds now (a reopened bill's saved write-offs, or
+    // those loaded before this block was built), with the date range they span.
+    countWriteOffs();
     // Listened for under this bill's own name: a second bill of the same kind on the stack has
-    // its own and cannot take this one's over.
-    StateNotify::inst().listen(m_event, this, [this](const QVariant &) {
-        m_bm.autoAllocWriteTotal();
+    // its own and cannot take this one's over. The amounts a saved bill wrote off are shown as
+    // they were saved; a fresh list takes the money entered.
+    StateNotify::inst().listen(m_event, this, [this](const QVariant &savedAmounts) {
+        if (!savedAmounts.toBool())
+            m_bm.autoAllocWriteTotal();
         calcWriteTotal();
     });
     rebuild();
@@ -441,6 +444,12 @@ QWidget *BillCashList::buildOpenBill(int index)
 
 void BillCashList::calcWriteTotal()
 {
+    countWriteOffs();
+    rebuild();
+}
+
+void BillCashList::countWriteOffs()
+{
     m_writeTotal = 0;
     m_writeCount = 0;
     m_openTotal = 0;
@@ -464,7 +473,6 @@ void BillCashList::calcWriteTotal()
                 m_rangeEnd = QDateTime(d.date(), QTime(23, 59, 59));
         }
     }
-    rebuild();
 }
 
 void BillCashList::selectAccount(int index)

@@ -40,7 +40,9 @@ public:
 private:
     bool isDraft() const;
     void rebuild();
+    // Counts the open bills' figures and their date range, then redraws.
     void calcWriteTotal();
+    void countWriteOffs();
     QWidget *buildAccounts();
     QWidget *buildDebt();
     QWidget *buildPreferential();

@@ -479,9 +479,11 @@ QCoro::Task<void> PartnerPickList::load(bool afresh)
     if (afresh) {
         m_shown.clear();
         rebuildItems();
-        m_pins = co_await TpModel::loadTopList(1);
+        // Kept only once the list is known to be still there: the page may close while it loads.
+        QList<TpData> pins = co_await TpModel::loadTopList(1);
         if (!alive)
             co_return;
+        m_pins = std::move(pins);
         const QString key = search.toUpper();
         for (const TpData &pin : m_pins)
             if (upper(pin.name).contains(key) || upper(pin.tel).contains(key))

@@ -591,11 +591,13 @@ QCoro::Task<void> BillInfoPage::editBillCode()
     const std::optional<QString> text = co_await showInputDialog(tt(QStringLiteral("请输入单据编号")), std::move(args));
     if (!self || !text || *text == m_bm->code)
         co_return;
-    m_bm->code = *text;
+    // The typed number shows at once; a saved bill shows its old number again when the server
+    // refuses the new one.
+    QCoro::Task<bool> change = m_bm->changeCode(*text);
     refreshTitle();
-    // A saved bill takes the number at once; the typed number stays whatever the server answers.
-    if (m_bm->id != 0)
-        BM::updateBillCode(m_bm->id, *text); // not awaited
+    const bool accepted = co_await std::move(change);
+    if (self && !accepted)
+        refreshTitle();
 }
 
 void BillInfoPage::openBillList()

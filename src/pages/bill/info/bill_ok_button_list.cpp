@@ -124,9 +124,20 @@ QCoro::Task<void> BillOkButtonList::viewBill()
         bm.isSaved = true;
         co_return;
     }
+    // The page's notifiers outlive this block, which the redraw replaces by the bill.
+    const QPointer<BillHeadProvider> head(&m_head);
+    const QPointer<BillBodyProvider> body(&m_body);
+    const QPointer<BillFooterProvider> footer(&m_footer);
     if (self)
         redrawPage();
-    co_await bm.refreshTpAccount();
+    // The rest of what the page shows of a saved bill, as when it opens one: the partner's
+    // account and the bills written off, a draft's current stock, the goods' attributes.
+    co_await bm.loadBillExtraInfo();
+    if (!alive)
+        co_return;
+    for (ChangeNotifier *n : std::initializer_list<ChangeNotifier *>{head, body, footer})
+        if (n)
+            n->notifyListeners();
 }
 
 void BillOkButtonList::printBill()

@@ -512,10 +512,11 @@ QCoro::Task<void> AlbumViewPage::saveAlbumInfo()
         if (!self)
             co_return;
     }
+    // Prepared on a copy: a save that did not go through leaves the picture as the user sees it.
     QStringList deleteList;
     UploadMap uploads;
-    ImageUtils::getCosData(deleteList, m_image, QStringLiteral("mall"), uploads);
-    m_album.image = m_image.fileKey;
+    ImgData image = m_image;
+    ImageUtils::getCosData(deleteList, image, QStringLiteral("mall"), uploads);
     const QString name = m_titleTile ? m_titleTile->text() : m_album.name;
     const QString caption = m_remarkTile ? m_remarkTile->text() : m_album.caption.value_or(QString());
     Json body = Json::object();
@@ -523,21 +524,26 @@ QCoro::Task<void> AlbumViewPage::saveAlbumInfo()
     body["id"] = jsonOf(m_album.id);
     body["name"] = jsonOf(name);
     body["caption"] = jsonOf(caption);
-    body["image"] = jsonOf(m_album.image);
+    body["image"] = jsonOf(image.fileKey);
     body["style"] = m_album.style.value_or(0);
     body["goods_cols"] = m_cols;
     body["goods_rows"] = m_rows;
     body["goods_id_list"] = jsonOf(ids);
     body["force_shelves"] = forceShelves;
-    const bool saved = co_await MallAlbumModel::saveAlbum(!m_album.id, std::move(body));
+    // The picture is stored before the album names it; the replaced one goes after both.
+    const bool isNew = !m_album.id;
+    auto write = [&body, isNew]() -> QCoro::Task<bool> {
+        co_return co_await MallAlbumModel::saveAlbum(isNew, std::move(body));
+    };
+    const ImageUtils::PictureSave stored =
+        co_await ImageUtils::saveWithPictures(write, std::move(deleteList), std::move(uploads));
     if (!self)
         co_return;
     m_saving = false;
-    if (!saved)
+    if (!stored.saved())
         co_return;
+    m_image = image;
+    m_album.image = image.fileKey;
     uiToast(tt(QStringLiteral("保存成功！")));
-    (void)TencentCos::instance().remove(deleteList); // not awaited
-    (void)co_await TencentCos::instance().uploadList(std::move(uploads));
-    if (self)
-        Routes::inst().back(QVariant(true));
+    Routes::inst().back(QVariant(true));
 }

@@ -294,18 +294,28 @@ QCoro::Task<void> SwiperViewPage::saveSwiperView()
 
     m_busy = true;
     QPointer<SwiperViewPage> self(this);
+    // The pictures are stored before the carousel names them; removed ones go once it was saved,
+    // the fresh ones again when it was refused. Another answer may have stored it or not, so
+    // nothing is deleted then.
+    const QStringList removed = m_deleteList;
+    const QStringList fresh = uploads.names();
+    if (!co_await ImageUtils::storePictures(std::move(uploads))) {
+        if (self)
+            m_busy = false;
+        co_return;
+    }
     const auto answer = co_await apiRequest<Json>(rowId ? Method::PUT : Method::POST, QStringLiteral("mall/swiper"),
                                                   Json::object(), std::move(body));
+    const bool saved = answer.ok && answer.code == 0;
+    if (saved || !answer.ok)
+        co_await ImageUtils::settlePictures(saved, removed, fresh);
     if (!self)
         co_return;
     m_busy = false;
-    if (!answer.ok || answer.code != 0)
+    if (!saved)
         co_return; // the client has shown a failure; another answer leaves the page as it is
     m_swiper = std::move(swiper);
-    if (!m_deleteList.isEmpty())
-        TencentCos::instance().remove(m_deleteList); // not awaited
-    if (!uploads.isEmpty())
-        TencentCos::instance().uploadList(std::move(uploads)); // not awaited
+    m_deleteList.clear();
     uiToast(tt(QStringLiteral("保存成功！")));
     if (Routes::inst().navigatorKey()->top() == this)
         Routes::inst().back(QVariant(true));

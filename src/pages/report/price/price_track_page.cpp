@@ -173,9 +173,14 @@ QWidget *PriceTrackPage::title()
 QCoro::Task<void> PriceTrackPage::loadData()
 {
     const QPointer<PriceTrackPage> self(this);
-    std::optional<GoodsInfoData> goods = co_await GoodsListModel::getGoodsInfo(m_args.goodsId);
-    if (!self)
-        co_return;
+    // Opened from its module's tile there is no goods to start with: the page starts on the
+    // overview and asks for none.
+    std::optional<GoodsInfoData> goods;
+    if (m_args.goodsId != 0) {
+        goods = co_await GoodsListModel::getGoodsInfo(m_args.goodsId);
+        if (!self)
+            co_return;
+    }
     std::optional<TpData> partner;
     if (m_args.tpId) {
         partner = co_await TpModel::loadTp(*m_args.tpId);

@@ -193,6 +193,12 @@ TEST_F(CustomerListFormTest, TickedIdsFollowTheTicksAndEveryReload)
     EXPECT_EQ(form->tickedIds(), QList<qint64>{1});
 }
 
+TEST_F(CustomerListFormTest, AFailedReloadKeepsTheRowsShown)
+{
+    expectAFailedReloadKeepsTheRows<CustomerListForm>(QStringLiteral("base/customer/list"), QStringLiteral("客"),
+                                                      QStringLiteral("户3"));
+}
+
 // The menu's entries in order; each opens its screen for the right-clicked customer.
 TEST_F(CustomerListFormTest, RowMenuOpensTheScreensOfTheClickedCustomer)
 {

@@ -70,6 +70,12 @@ TEST_F(SupplierListFormTest, TheFirstRequestSendsAnEmptySearchAndMarksTheDefault
 }
 
 // The default supplier's 删 explains itself and sends nothing; another asks and goes.
+TEST_F(SupplierListFormTest, AFailedReloadKeepsTheRowsShown)
+{
+    expectAFailedReloadKeepsTheRows<SupplierListForm>(QStringLiteral("base/supplier/list"), QStringLiteral("供"),
+                                                      QStringLiteral("应商103"));
+}
+
 TEST_F(SupplierListFormTest, TheDefaultSupplierCannotBeDeletedFromItsRow)
 {
     SupplierListForm *form = openList();

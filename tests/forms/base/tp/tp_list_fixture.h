@@ -60,10 +60,10 @@ protected:
 
         server.onJson("GET", "base/customer/label_group", ok(labelGroups()));
         server.on("GET", "base/customer/list", [this](const StandinServer::Request &r) {
-            return StandinServer::Reply::json(ok(page(customers, r)));
+            return StandinServer::Reply::json(refuseLists ? refusal() : ok(page(customers, r)));
         });
         server.on("GET", "base/supplier/list", [this](const StandinServer::Request &r) {
-            return StandinServer::Reply::json(ok(page(suppliers, r)));
+            return StandinServer::Reply::json(refuseLists ? refusal() : ok(page(suppliers, r)));
         });
         server.onJson("DELETE", "base/tp/list", ok());
         server.onJson("POST", "base/tp/merge", ok());
@@ -140,6 +140,40 @@ protected:
     {
         return openTab<Form>(QStringView(Form::routeName).toString(), rows);
     }
+
+    static Json refusal() { return Json{{"retCode", -1}, {"msg", "服务器忙"}, {"data", nullptr}}; }
+
+    // A reload that fails (a search for `typed` here) keeps the rows shown, their ticks and their
+    // paging, with the client's toast; the next reload that is answered (for typed + more, which
+    // names one partner) shows its own rows.
+    template <class Form>
+    void expectAFailedReloadKeepsTheRows(const QString &path, const QString &typed, const QString &more)
+    {
+        Form *form = open<Form>(3);
+        ASSERT_NE(form, nullptr);
+        const QStringList shown = names(form);
+        tick(form, 1);
+        EXPECT_EVENTUALLY_EQ(form->tickedIds().size(), 1);
+        const QList<qint64> ticked = form->tickedIds();
+        const qsizetype asked = server.requestsTo(path).size();
+        refuseLists = true;
+        search(form, typed);
+        EXPECT_EVENTUALLY(server.requestsTo(path).size() == asked + 1 && !form->gridCtrl().isLoading());
+        EXPECT_EVENTUALLY(!seam->toasts.isEmpty() && seam->toasts.last().message == QStringLiteral("服务器忙"));
+        EXPECT_EQ(names(form), shown);
+        EXPECT_EQ(form->tickedIds(), ticked);
+        EXPECT_TRUE(form->gridCtrl().isLastPage());
+        EXPECT_EQ(form->gridCtrl().page(), 2);
+
+        refuseLists = false;
+        search(form, more);
+        waitRows(form, 1);
+        EXPECT_EQ(names(form).size(), 1);
+        EXPECT_TRUE(form->tickedIds().isEmpty());
+    }
+
+    // While set, both partner lists answer with a refusal.
+    bool refuseLists = false;
 
     void closeForm(TpListForm *form)
     {

@@ -287,16 +287,36 @@ TEST_F(BillFooterInfoTest, SheetEditKeepsTheBillsAddressAndAddChoosesTheNewOne)
               R"({"bill_id":55,"tp_addr_id":5})");
 }
 
-// A shipped bill's address is drawn and takes no taps.
-TEST_F(BillFooterInfoTest, ShippedBillsAddressIsLocked)
+// A shipped bill asks before its address is changed: declining opens nothing and sends nothing;
+// confirming opens the sheet, and the chosen address is sent.
+TEST_F(BillFooterInfoTest, ShippedBillAsksBeforeItsAddressChanges)
 {
+    server.onJson("POST", "bill/modify_address", ok());
     salesBill(2);
-    auto *w = place(new CustomerAddressWidget(bill, footer));
-    EXPECT_TRUE(w->locked());
-    EXPECT_FALSE(w->valueButton()->clickable());
-    click(w->valueButton());
-    QApplication::processEvents();
-    EXPECT_TRUE(DialogRoute::openRoutes().isEmpty());
+    for (const bool change : {false, true}) {
+        SCOPED_TRACE(change);
+        auto *w = place(new CustomerAddressWidget(bill, footer));
+        EXPECT_TRUE(w->shipped());
+        EXPECT_TRUE(w->valueButton()->clickable());
+        click(w->valueButton());
+        EXPECT_EQ(question(), QStringLiteral("已发货，确认修改收货地址码？"));
+        EXPECT_EQ(find<QWidget>(QStringLiteral("bottomDataSheet")), nullptr) << "nothing opens before the answer";
+        if (change)
+            shot(QStringLiteral("erp-footer-shipped-address-question"));
+        answerQuestion(change);
+        if (!change) {
+            EXPECT_EVENTUALLY(DialogRoute::openRoutes().isEmpty());
+            EXPECT_EQ(find<QWidget>(QStringLiteral("bottomDataSheet")), nullptr);
+            EXPECT_EQ(bill.selectAddr.id, std::optional<qint64>(1));
+            EXPECT_EQ(startedTo(QStringLiteral("bill/modify_address")), 0);
+            delete w;
+        }
+    }
+    chooseTile(1);
+    EXPECT_EVENTUALLY_EQ(bill.selectAddr.id, std::optional<qint64>(2));
+    EXPECT_EVENTUALLY_EQ(server.requestsTo(QStringLiteral("bill/modify_address")).size(), 1);
+    EXPECT_EQ(text(server.requestsTo(QStringLiteral("bill/modify_address")).first().bodyJson()),
+              R"({"bill_id":55,"tp_addr_id":2})");
 }
 
 namespace {

@@ -76,7 +76,8 @@ protected:
     {
         closeTabs();
         for (const qint64 type : {1, 3, 4, 6, 7})
-            for (const char *key : {"billTotalGroup_", "billTotalFilter_", "orderTotalFilter_"})
+            for (const char *key : {"billTotalGroup_", "billTotalFilter_", "orderTotalFilter_", "orderTotalGroup_",
+                                    "bill_total_form_", "order_total_form_"})
                 Prefs::getInstance().remove(QString::fromLatin1(key) + QString::number(type));
         if (m_costRight)
             Firm::data.viewCostPrice = *m_costRight;
@@ -97,7 +98,7 @@ protected:
     template <class Form> Form *openForm(qint64 type, size_t rows)
     {
         if (!m_placed)
-            placeList(1500, BillTotalForm::gridKey(type));
+            placeList(1500, Form::gridKey(type));
         m_placed = true;
         auto *form = new Form({.typeId = type});
         FormRoutes::inst().newTab(form, Form::routeName.toString(), QVariantMap{{QStringLiteral("typeId"), type}});
@@ -352,9 +353,10 @@ TEST_F(BillTotalFormTest, PurchaseAndTransferColumns)
     EXPECT_EQ(list->args().drawerData->warehouse->id, 2);
 }
 
-// The stored grouping, split at "," and read as integers: an empty text opens the bill totals with no
-// group, and the order totals of the same type with the delivery date; an entry that is no number
-// reads as 0; indexes past the boxes are dropped.
+// Each form reads its own stored grouping, split at "," and read as integers: nothing stored opens
+// the bill totals with no group and the order totals by delivery date; an empty text (closed with
+// nothing ticked) opens either with no group; an entry that is no number reads as 0; indexes past
+// the boxes are dropped. What one form stored never reaches the other, nor its column layout.
 TEST_F(BillTotalFormTest, StoredGroupingIsReadPerForm)
 {
     server.onJson("GET", "report/center/bill/sum", ok(Json::object()));
@@ -368,17 +370,19 @@ TEST_F(BillTotalFormTest, StoredGroupingIsReadPerForm)
     };
     const Case cases[] = {
         {nullptr, {}, {0}},
-        {"", {}, {0}},
+        {"", {}, {}},
         {"5,x,2", {5, 0, 2}, {5, 0, 2}},
         {"8,40", {8}, {8}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "(none)");
         for (const qint64 type : {3, 6}) {
-            if (c.stored)
-                Prefs::getInstance().putString(BillTotalForm::groupKey(type), QString::fromUtf8(c.stored));
-            else
-                Prefs::getInstance().remove(BillTotalForm::groupKey(type));
+            for (const QString &key : {BillTotalForm::groupKey(type), OrderTotalForm::groupKey(type)}) {
+                if (c.stored)
+                    Prefs::getInstance().putString(key, QString::fromUtf8(c.stored));
+                else
+                    Prefs::getInstance().remove(key);
+            }
         }
         {
             BillTotalForm bill({.typeId = 3});
@@ -389,6 +393,18 @@ TEST_F(BillTotalFormTest, StoredGroupingIsReadPerForm)
         EXPECT_EQ(order.groupList(), c.order);
         EXPECT_EQ(order.groups().date, c.order.contains(0));
     }
+
+    // The bill totals of type 6 grouped by goods (5): the order totals of type 6 do not group by
+    // class (their 5), and keep their own grouping and layout keys.
+    Prefs::getInstance().putString(BillTotalForm::groupKey(6), QStringLiteral("5"));
+    Prefs::getInstance().remove(OrderTotalForm::groupKey(6));
+    {
+        OrderTotalForm order({.typeId = 6});
+        EXPECT_EQ(order.groupList(), QList<int>{OrderTotalForm::byDate});
+        EXPECT_FALSE(order.groups().goodsClass);
+    }
+    EXPECT_NE(OrderTotalForm::gridKey(6), BillTotalForm::gridKey(6));
+    EXPECT_EQ(Prefs::getInstance().getString(BillTotalForm::groupKey(6)), QStringLiteral("5"));
 }
 
 // The frame's spreadsheet export: the shown columns and rows, read back with openpyxl.
@@ -464,16 +480,20 @@ TEST_F(BillTotalFormTest, OrderTotalsGroupByDeliveryDateAtFirst)
     EXPECT_EQ(bill->args().billId, 700);
     EXPECT_EQ(bill->args().typeId, 3);
 
-    // Nothing ticked at closing: stored as the empty text, read back as the delivery date.
+    // Nothing ticked at closing: stored as the empty text under the form's own key, and the next
+    // opening groups by nothing, as it was left.
     selectTab(form);
     tickGroup(form, OrderTotalForm::byDate, 1);
     tickGroup(form, OrderTotalForm::byBill, 1);
     EXPECT_TRUE(form->groupList().isEmpty());
     closeTabs();
-    EXPECT_EQ(Prefs::getInstance().getString(BillTotalForm::groupKey(3)), QString());
+    EXPECT_EQ(Prefs::getInstance().getString(OrderTotalForm::groupKey(3)), QString());
+    EXPECT_FALSE(Prefs::getInstance().getString(BillTotalForm::groupKey(3)).has_value());
     auto *again = openForm<OrderTotalForm>(3, 1);
-    EXPECT_EQ(again->groupList(), QList<int>{0});
-    EXPECT_TRUE(shown(again, "date"));
+    EXPECT_TRUE(again->groupList().isEmpty());
+    EXPECT_FALSE(again->groups().date);
+    EXPECT_FALSE(shown(again, "date"));
+    EXPECT_EQ(sent("GET", "report/order/total").last().query.queryItemValue("grp_date"), QString());
 }
 
 // The sales orders' names, and the colour and size columns that only a firm with colours or
@@ -494,7 +514,7 @@ TEST_F(BillTotalFormTest, SalesOrderNamesAndSkuColumns)
         cfg.colorTypeOpen = c.colour;
         cfg.sizeTypeOpen = c.size;
         Firm::config = cfg;
-        Prefs::getInstance().putString(BillTotalForm::groupKey(6), QStringLiteral("8"));
+        Prefs::getInstance().putString(OrderTotalForm::groupKey(6), QStringLiteral("8"));
         auto *form = openForm<OrderTotalForm>(6, 1);
         EXPECT_EQ(column(form, "lack_qty")->title, QStringLiteral("未发货"));
         EXPECT_EQ(column(form, "lack_qty")->toolTip, QStringLiteral("未到货=订货-到货-强制完成"));

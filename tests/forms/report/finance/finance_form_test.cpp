@@ -193,7 +193,6 @@ TEST_F(FinanceFormTest, OpensOnAllTimeAndSplitsTheSubjectsByCode)
         EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("financeRightTitle"))->text(),
                   QString::fromUtf8(c.rightTitle));
         EXPECT_EQ(form->topFigure()->titleLabel()->text(), QString::fromUtf8(c.topTitle));
-        EXPECT_FALSE(form->capNote()->isVisible()) << "9 lines fill no page";
         EXPECT_EQ(form->shopMenu()->items(), (QStringList{"全部机构", "分店", "仓库店"}));
         EXPECT_EQ(form->shopMenu()->label(), QStringLiteral("全部机构"));
         FormRoutes::inst().closeTabOf(form);
@@ -260,23 +259,36 @@ TEST_F(FinanceFormTest, WithoutTheCostRightOnlyTheTopFigureIsMasked)
     EXPECT_DOUBLE_EQ(gridRowValue(form->printRows().back(), QStringLiteral("total")).toDouble(), 200);
 }
 
-// A full page (40 lines, dropped codes included) may have left subjects out: a line says so.
-TEST_F(FinanceFormTest, AFullPageOfLinesIsNotedUnderTheToolbar)
+// The statement reads every page of subjects before it sums them: 60 income and 30 expense lines
+// come in pages of 40, and the totals, the profit and the grids hold all of them.
+TEST_F(FinanceFormTest, EveryPageOfSubjectsIsSummed)
 {
-    for (const int count : {40, 39}) {
-        SCOPED_TRACE(count);
-        lines = Json::array({line("6001", "主营业务收入", 1), line("6401", "主营业务成本", 1)});
-        for (int i = 2; i < count; ++i)
-            lines.push_back(line("3001", "实收资本", i));
-        FinanceForm *form = open(QStringLiteral("利润表"), 1, 1);
-        EXPECT_EQ(form->financeModel().lineCount(), count);
-        EXPECT_EQ(form->capNote()->isVisible(), count == 40);
-        EXPECT_EQ(form->capNote()->text(), QStringLiteral("仅显示前40条科目数据"));
-        if (count == 40)
-            artefactShot(m_window.get(), QStringLiteral("finance_form_capped"));
-        FormRoutes::inst().closeTabOf(form);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    lines = Json::array();
+    for (int i = 1; i <= 60; ++i)
+        lines.push_back(line(QStringLiteral("60%1").arg(i, 2, 10, QLatin1Char('0')).toUtf8().constData(), "收入", 1));
+    for (int i = 1; i <= 30; ++i)
+        lines.push_back(line(QStringLiteral("64%1").arg(i, 2, 10, QLatin1Char('0')).toUtf8().constData(), "成本", 0.5));
+    server.on("GET", "report/finance/total", [this](const StandinServer::Request &r) {
+        const int page = r.query.queryItemValue(QStringLiteral("page")).toInt();
+        const int size = r.query.queryItemValue(QStringLiteral("page_size")).toInt();
+        Json out = Json::array();
+        for (int i = (page - 1) * size; page >= 1 && i < int(lines.size()) && int(out.size()) < size; ++i)
+            out.push_back(lines[size_t(i)]);
+        return StandinServer::Reply::json(ok(out));
+    });
+    FinanceForm *form = open(QStringLiteral("利润表"), 60, 30);
+    QStringList asked;
+    for (const StandinServer::Request &r : pages())
+        asked << value(r, "page") + u'/' + value(r, "page_size");
+    EXPECT_EQ(asked, (QStringList{"1/40", "2/40", "3/40"}));
+    EXPECT_DOUBLE_EQ(form->financeModel().incomeTotal(), 60);
+    EXPECT_DOUBLE_EQ(form->financeModel().expenseTotal(), 15);
+    EXPECT_DOUBLE_EQ(form->financeModel().profit(), 45);
+    EXPECT_EQ(form->topFigure()->amountText(), QStringLiteral("45"));
+    EXPECT_EVENTUALLY_EQ(footerText(form->leftGrid(), "total"), QStringLiteral("60"));
+    for (const QLabel *label : form->findChildren<QLabel *>())
+        EXPECT_NE(label->text(), QStringLiteral("仅显示前40条科目数据"));
+    artefactShot(m_window.get(), QStringLiteral("finance_form_all_pages"));
 }
 
 // A title click sorts the shown rows in the grid; the server is not asked and a sub-subject keeps

@@ -145,9 +145,10 @@ TEST_F(SaleTrendFormTest, MonthLinesFillThePeriodWithWholeMonths)
     EXPECT_EQ(form->end(), QDateTime(QDate(2024, 2, 29), QTime(0, 0)));
 }
 
-// Each page replaces the header and the chart with its own lines; the footer sums every row
-// loaded.
-TEST_F(SaleTrendFormTest, NextPageShowsItselfInTheHeaderWhileTheFooterSumsAllRows)
+// The header and the chart cover the whole period, every page of it, read when the first page is
+// asked; the grid then shows it a page at a time without asking again, and its footer sums the
+// rows loaded.
+TEST_F(SaleTrendFormTest, TheFiguresAndTheChartCoverEveryPageOfThePeriod)
 {
     days = Json::array();
     for (int i = 0; i < 23; ++i) {
@@ -155,29 +156,52 @@ TEST_F(SaleTrendFormTest, NextPageShowsItselfInTheHeaderWhileTheFooterSumsAllRow
         days.push_back(line(i + 1, day.toString(Qt::ISODate).toStdString(), 10, i < 20 ? 1 : 5));
     }
     SaleTrendForm *form = open(20);
-    EXPECT_EQ(form->saleText()->plainText(), QStringLiteral("累计销售\n¥200"));
+    QStringList asked;
+    for (const StandinServer::Request &r : pages())
+        asked << decoded(r, "page") + u'/' + decoded(r, "page_size") + u'/' + decoded(r, "begin_date");
+    EXPECT_EQ(asked, (QStringList{"1/20/", "2/20/"})) << "both pages of the span the server chose";
+    EXPECT_EQ(form->saleText()->plainText(), QStringLiteral("累计销售\n¥230"));
+    EXPECT_EQ(form->cashText()->plainText(), QStringLiteral("累计回款\n¥35"));
+    EXPECT_EQ(form->salePoints().size(), 23);
+    EXPECT_EQ(bottomLabels(form).first(), QStringLiteral("05-09")) << "the oldest line of the period";
+    EXPECT_EQ(form->start(), QDateTime(QDate(2024, 5, 9), QTime(0, 0)));
+    EXPECT_EVENTUALLY_EQ(footer(form, "sale_total"), QStringLiteral("200"));
+
     wheelToLastPage(form);
     waitRows(form, 23);
-    ASSERT_EQ(pages().size(), 2);
-    EXPECT_EQ(decoded(pages().back(), "page"), QStringLiteral("2"));
-    EXPECT_EQ(decoded(pages().back(), "begin_date"), QStringLiteral("2024-05-12 00:00:00.000"));
-    EXPECT_EQ(form->saleText()->plainText(), QStringLiteral("累计销售\n¥30"));
-    EXPECT_EQ(form->cashText()->plainText(), QStringLiteral("累计回款\n¥15"));
-    EXPECT_EQ(form->salePoints().size(), 3);
+    EXPECT_EQ(pages().size(), 2) << "the grid's next page is the period's own";
+    expectCells(form, {{20, "date", "2024-05-11"}, {22, "date", "2024-05-09"}, {22, "cash_money", "5"}});
+    EXPECT_EQ(form->saleText()->plainText(), QStringLiteral("累计销售\n¥230"));
     EXPECT_EVENTUALLY_EQ(footer(form, "sale_total"), QStringLiteral("230"));
     EXPECT_EVENTUALLY_EQ(footer(form, "cash_money"), QStringLiteral("35"));
 }
 
-// Without lines (none, or a failed request) there is no period row and no chart, and both
-// figures are 0.
+// Without lines (none, a failed request, or a failed later page of the period) there is no
+// period row and no chart, and both figures are 0: a part of the period is never summed.
 TEST_F(SaleTrendFormTest, NoLinesShowNoPeriodNoChartAndZeroFigures)
 {
-    for (const bool fails : {false, true}) {
-        SCOPED_TRACE(fails ? "failed" : "empty");
-        if (fails)
+    enum Case
+    {
+        empty,
+        fails,
+        laterPageFails
+    };
+    for (const Case c : {empty, fails, laterPageFails}) {
+        SCOPED_TRACE(int(c));
+        if (c == fails) {
             server.onJson("GET", "home/block/sale_trend", Json{{"retCode", -1}, {"msg", "出错了"}});
-        else
+        } else if (c == laterPageFails) {
+            Json full = Json::array();
+            for (int i = 0; i < 20; ++i)
+                full.push_back(line(i + 1, QDate(2024, 5, 31).addDays(-i).toString(Qt::ISODate).toStdString(), 1, 1));
+            server.on("GET", "home/block/sale_trend", [full](const StandinServer::Request &r) {
+                if (r.query.queryItemValue(QStringLiteral("page")) == u"1")
+                    return StandinServer::Reply::json(ok(full));
+                return StandinServer::Reply::json(Json{{"retCode", -1}, {"msg", "出错了"}});
+            });
+        } else {
             days = Json::array();
+        }
         SaleTrendForm *form = open(0);
         EXPECT_EQ(form->periodRow(), nullptr);
         EXPECT_EQ(form->findChild<DateSelector *>(), nullptr);
@@ -186,7 +210,7 @@ TEST_F(SaleTrendFormTest, NoLinesShowNoPeriodNoChartAndZeroFigures)
         EXPECT_EQ(form->saleText()->plainText(), QStringLiteral("累计销售\n¥0"));
         EXPECT_EQ(form->cashText()->plainText(), QStringLiteral("累计回款\n¥0"));
         EXPECT_TRUE(form->gridCtrl().isLastPage());
-        if (!fails)
+        if (c == empty)
             artefactShot(m_window.get(), QStringLiteral("sale_trend_form_empty"));
     }
 }

@@ -62,7 +62,7 @@ protected:
         addModule(402, QStringLiteral("StockQueryInfoForm"), std::nullopt);
         m_configScope->change([](FirmConfigValues &v) { v.decimalQty = 2; });
         rows = Json::array({warnRow(1, "毛巾", 8, 5, 10, 20), warnRow(2, "牙刷", 3, 0, 10, 20),
-                            warnRow(3, "脸盆", 18, 5, 10, 20), warnRow(4, "水杯", 2.5, 0, 0, 0)});
+                            warnRow(3, "脸盆", 18, 5, 10, 20), warnRow(4, "水杯", 2.5, 0, 10, 0)});
         serveRows(rows);
         server.onJson("GET", "report/stock/info", ok(Json::object()));
     }
@@ -101,7 +101,7 @@ protected:
 
 // Opened from the route table both kinds are asked with an empty "warn_type" and both boxes show
 // unchecked; each row's gap and warning text follow its stock plus ordered stock, the upper
-// limit tested first.
+// limit tested first and a limit of 0 no limit.
 TEST_F(StockWarnListFormTest, ListsBothKindsWithTheGapAndTheWarningOfEachRow)
 {
     auto *form = open(new StockWarnListForm, 4);
@@ -117,9 +117,9 @@ TEST_F(StockWarnListFormTest, ListsBothKindsWithTheGapAndTheWarningOfEachRow)
                        {1, "warn_info", "缺货：7个"},
                        {2, "diff_qty", "3"},
                        {2, "warn_info", "积压：3个"},
-                       // Above an upper limit of 0 (none set) reads as overstock.
-                       {3, "diff_qty", "2.5"},
-                       {3, "warn_info", "积压：2.5个"},
+                       // An upper limit of 0 is none: short of the lower limit is a shortage.
+                       {3, "diff_qty", "7.5"},
+                       {3, "warn_info", "缺货：7.5个"},
                        {1, "qty", "3"},
                        {1, "order_qty", ""},
                        {2, "upper_limit", "20"}});
@@ -227,4 +227,34 @@ TEST_F(StockWarnListFormTest, HiddenPictureFieldHasNoColumnAndAFailureListsNothi
     EXPECT_FALSE(fields.contains(QStringLiteral("photo")));
     EXPECT_EVENTUALLY(!seam->toasts.isEmpty());
     EXPECT_EQ(seam->toasts.back().message, QStringLiteral("服务器忙"));
+}
+
+// A limit of 0 or none is no limit, for the upper and the lower bound alike; a limit set on one
+// side still warns on that side.
+TEST(StockWarnListWarning, ALimitOfZeroOrNoneIsNoLimit)
+{
+    using W = StockWarnListForm::Warning;
+    struct Case
+    {
+        const char *name;
+        std::optional<double> qty, ordered, lower, upper;
+        W::Kind kind;
+        double gap;
+    };
+    const Case cases[] = {
+        {"no limits", 50, 0, 0, 0, W::none, 0},
+        {"no limits given", 50, 0, std::nullopt, std::nullopt, W::none, 0},
+        {"short with no upper limit", 3, 0, 10, 0, W::shortage, 7},
+        {"short with the upper limit missing", 3, 1, 10, std::nullopt, W::shortage, 6},
+        {"over with no lower limit", 25, 0, 0, 20, W::overstock, 5},
+        {"nothing in stock and no lower limit", 0, 0, 0, 20, W::none, 0},
+        {"within both", 8, 5, 10, 20, W::none, 0},
+        {"over both, upper first", 30, 0, 10, 20, W::overstock, 10},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const W w = StockWarnListForm::warningOf(c.qty, c.ordered, c.lower, c.upper);
+        EXPECT_EQ(w.kind, c.kind);
+        EXPECT_DOUBLE_EQ(w.gap, c.gap);
+    }
 }

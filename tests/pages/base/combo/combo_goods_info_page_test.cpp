@@ -126,6 +126,25 @@ protected:
             QApplication::processEvents();
     }
 
+    // Saves the combo shown: refused with the tips (nothing sent; the page is then left), or sent
+    // when tips is null (the page closes). Answers the body sent.
+    std::optional<Json> saveExpecting(const char *tips)
+    {
+        altS();
+        if (tips) {
+            EXPECT_EVENTUALLY(ui->tips == QStringList{QString::fromUtf8(tips)});
+            EXPECT_TRUE(server.requestsTo("base/goods/combo/info").isEmpty());
+            EXPECT_FALSE(outcome->closed);
+            Routes::inst().back();
+            EXPECT_EVENTUALLY(outcome->closed);
+            return std::nullopt;
+        }
+        EXPECT_EVENTUALLY(outcome->closed);
+        const auto sent = server.requestsTo("base/goods/combo/info");
+        EXPECT_EQ(sent.size(), 1);
+        return sent.isEmpty() ? std::nullopt : std::optional<Json>(sent.first().bodyJson());
+    }
+
     std::shared_ptr<Outcome> outcome;
     ComboGoodsInfoPage *page = nullptr;
 };
@@ -208,19 +227,39 @@ TEST_F(ComboGoodsInfoPageTest, LineCountLimitsTheSave)
         for (int i = 0; i < c.lines; ++i)
             lines.push_back(line(i + 1, "货", 100, "个", 1, 1));
         openWithLines(lines);
-        altS();
-        if (c.tips) {
-            EXPECT_EVENTUALLY(ui->tips == QStringList{QString::fromUtf8(c.tips)});
-            EXPECT_TRUE(server.requestsTo("base/goods/combo/info").isEmpty());
-            EXPECT_FALSE(outcome->closed);
-            Routes::inst().back();
-            EXPECT_EVENTUALLY(outcome->closed);
-        } else {
-            EXPECT_EVENTUALLY(outcome->closed);
-            ASSERT_EQ(server.requestsTo("base/goods/combo/info").size(), 1);
-            EXPECT_EQ(server.requestsTo("base/goods/combo/info").first().bodyJson()["detail"].size(), 50u);
+        const std::optional<Json> sent = saveExpecting(c.tips);
+        if (sent) {
+            EXPECT_EQ((*sent)["detail"].size(), 50u);
             EXPECT_EQ(outcome->result->comboCount, 50);
         }
+    }
+}
+
+// A member of no quantity, or of less, would put nothing (or a return) of it on every bill the
+// combo goes into: the save names the first such member and sends nothing.
+TEST_F(ComboGoodsInfoPageTest, AMemberWithoutAQuantityRefusesTheSave)
+{
+    struct Case
+    {
+        const char *label;
+        Json lines;
+        const char *tips; // nullptr: sent
+    };
+    const Case cases[] = {
+        {"zero", Json::array({line(1, "牛奶", 100, "瓶", 1, 2), line(2, "面包", 200, "个", 1, 0, "白"),
+                              line(3, "果汁", 300, "盒", 1, 0)}),
+         "套件明细【面包 个/白】的数量必须大于0"},
+        {"below zero", Json::array({line(1, "牛奶", 100, "瓶", 1, -1)}), "套件明细【牛奶 瓶】的数量必须大于0"},
+        {"a part of one", Json::array({line(1, "牛奶", 100, "瓶", 1, 0.5)}), nullptr},
+    };
+    server.onJson("POST", "base/goods/combo/info", ok(savedCombo("早餐套件")));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        server.clearRequests();
+        ui->tips.clear();
+        openWithLines(c.lines);
+        if (const std::optional<Json> sent = saveExpecting(c.tips))
+            EXPECT_EQ((*sent)["detail"][0]["qty"], 0.5);
     }
 }
 
@@ -339,9 +378,9 @@ TEST_F(ComboGoodsInfoPageTest, MinusTakesTheQuantityBelowZero)
                       shown<QtyEditor>(QStringLiteral("comboQty")).at(0)->shownText() == QStringLiteral("-0.5"));
 }
 
-// A picked picture is named under "goods/<firm>/" and sent with the combo; only an accepted save
-// deletes the old picture and uploads the new one. A refused save keeps the slot as picked.
-TEST_F(ComboGoodsInfoPageTest, PictureIsStoredOnlyAfterAnAcceptedSave)
+// The picture is stored before the combo that names it, and the replaced one goes only after the
+// combo was accepted: a refused save takes its fresh upload away again and keeps the stored one.
+TEST_F(ComboGoodsInfoPageTest, PictureIsStoredBeforeTheComboNamesItAndTheOldOneGoesAfter)
 {
     chosen = {pictureFile(QStringLiteral("kit.png"))};
     openWithLines(Json::array({line(1, "牛奶", 100, "瓶", 1, 2)}));
@@ -355,28 +394,42 @@ TEST_F(ComboGoodsInfoPageTest, PictureIsStoredOnlyAfterAnAcceptedSave)
     EXPECT_EVENTUALLY(visible<SelectImage>(QStringLiteral("comboPhoto"))->addButton() != nullptr);
     click(visible<SelectImage>(QStringLiteral("comboPhoto"))->addButton());
     EXPECT_EVENTUALLY(page->photo().source == ImgSource::file && page->photo().path == chosen.first());
+    const auto order = [this] {
+        QStringList out;
+        for (const auto &r : server.requests())
+            if (r.path != QLatin1String("base/goods/combo/detail"))
+                out << r.method + ' ' + (r.path.startsWith(QLatin1String("cos/")) ? QStringLiteral("cos") : r.path);
+        return out;
+    };
+    const auto photoSent = [this](int i) {
+        return QString::fromStdString(server.requestsTo("base/goods/combo/info").at(i).bodyJson()["photo"].get<std::string>());
+    };
+    const QStringList saved{"GET other/cos/sign_list", "PUT cos", "POST base/goods/combo/info",
+                            "DELETE other/cos/delete"};
 
+    server.clearRequests();
     server.onJson("POST", "base/goods/combo/info", Json{{"retCode", -1}, {"msg", "编号重复"}, {"data", nullptr}});
     altS();
-    EXPECT_EVENTUALLY(server.requestsTo("base/goods/combo/info").size() == 1);
-    QTest::qWait(50);
-    EXPECT_EQ(startedTo("other/cos/sign_list"), 0);
-    EXPECT_EQ(startedTo("other/cos/delete"), 0);
+    EXPECT_EVENTUALLY(server.requestsTo("other/cos/delete").size() == 1 && !page->saving());
+    EXPECT_EQ(order(), saved);
+    ASSERT_EQ(server.requestsTo("base/goods/combo/info").size(), 1);
+    const QString refused = photoSent(0);
+    EXPECT_EQ(server.requestsTo("cos/" + refused).size(), 1) << "stored before the combo names it";
+    EXPECT_EQ(server.requestsTo("other/cos/delete").first().bodyJson()["cos_name_list"], Json::array({refused.toStdString()}))
+        << "the refused combo's fresh picture goes, the stored one stays";
     EXPECT_FALSE(outcome->closed);
     EXPECT_EQ(page->photo().path, chosen.first());
 
+    server.clearRequests();
     server.onJson("POST", "base/goods/combo/info", ok(savedCombo("早餐套件")));
     altS();
     EXPECT_EVENTUALLY(outcome->closed);
-    ASSERT_EQ(server.requestsTo("base/goods/combo/info").size(), 2);
-    const QString sent =
-        QString::fromStdString(server.requestsTo("base/goods/combo/info").last().bodyJson()["photo"].get<std::string>());
+    EXPECT_EQ(order(), saved);
+    ASSERT_EQ(server.requestsTo("base/goods/combo/info").size(), 1);
+    const QString sent = photoSent(0);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^goods/42/[0-9a-f-]{36}\\.png$")).match(sent).hasMatch()) << sent.toStdString();
-    const QString refused =
-        QString::fromStdString(server.requestsTo("base/goods/combo/info").first().bodyJson()["photo"].get<std::string>());
+    EXPECT_NE(sent, refused);
     EXPECT_EQ(server.requestsTo("cos/" + sent).size(), 1);
-    EXPECT_EQ(server.requestsTo("cos/" + refused).size(), 0) << "the refused name is never stored";
-    EXPECT_EVENTUALLY(server.requestsTo("other/cos/delete").size() == 1);
     EXPECT_EQ(server.requestsTo("other/cos/delete").first().bodyJson()["cos_name_list"].dump(),
               Json::array({"goods/42/combo.jpg"}).dump());
 }

@@ -103,13 +103,16 @@ protected:
     BatchEditCustomerPage *page = nullptr;
 };
 
-// Saved untouched, the body names the customers and carries the settle days' starting "30" alone;
-// code 0 closes the page with true after the toast.
-TEST_F(BatchEditCustomerPageTest, UntouchedItSendsTheIdsAndThirtySettleDaysOnly)
+// Saved untouched, the body names the customers alone: every field starts empty, the settle days
+// too, so nobody's period is reset; code 0 closes the page with true after the toast.
+TEST_F(BatchEditCustomerPageTest, UntouchedItSendsTheIdsOnly)
 {
+    auto *settleDays = visible<ItemEditor>(QStringLiteral("batchCustSettleDays"));
+    ASSERT_NE(settleDays, nullptr);
+    EXPECT_EQ(settleDays->editor()->text(), QString());
     shot(QStringLiteral("erp-batch-edit-customer"));
     saveAndWait(saveButton(), kPath);
-    EXPECT_EQ(lastBody(kPath), QStringLiteral(R"({"edit_all":false,"id_list":[3,5],"settle_days":"30"})"));
+    EXPECT_EQ(lastBody(kPath), QStringLiteral(R"({"edit_all":false,"id_list":[3,5]})"));
     EXPECT_EVENTUALLY(outcome->closed);
     EXPECT_EQ(outcome->result, QVariant(true));
     EXPECT_EQ(toastTexts(), QStringList{QStringLiteral("客户资料批量修改成功！")});
@@ -146,13 +149,14 @@ TEST_F(BatchEditCustomerPageTest, FilledFieldsGoOutInOrderAndTheBirthdayWithoutI
 }
 
 // A refused save keeps the page open as it was, so it can be changed and saved again: "不变"
-// after "停用" takes "status" out, an emptied settle-days field sends none, and the label page
-// left without a choice keeps the labels picked before.
+// after "停用" takes "status" out, a settle-days field filled and emptied again sends none, and
+// the label page left without a choice keeps the labels picked before.
 TEST_F(BatchEditCustomerPageTest, ARefusalKeepsThePageAndUnchangedFieldsStayOut)
 {
     server.onJson("POST", kPath, Json{{"retCode", -1}, {"msg", "客户不存在：5"}});
     answerLabelPage(QStringLiteral("batchCustLabels"), QList<PubSelectItem>{item(7, "批发")});
     choose(QStringLiteral("batchCustStatus"), 2);
+    retype(QStringLiteral("batchCustSettleDays"), QStringLiteral("30"));
     saveAndWait(saveButton(), kPath);
     EXPECT_EQ(lastBody(kPath),
               QStringLiteral(R"({"edit_all":false,"id_list":[3,5],"status":0,"label_list":[7],"settle_days":"30"})"));

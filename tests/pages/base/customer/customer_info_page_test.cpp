@@ -361,6 +361,75 @@ TEST_F(CustomerInfoPageTest, StoredCustomerShowsItsBalanceAndKeepsWhatItCannotSh
     EXPECT_EQ(saved.labels, std::optional<QString>(QStringLiteral("大客户")));
 }
 
+// The labels and addresses of a stored customer go back whole with its save: pressed while they
+// are still being read, the save is refused with a word and sends nothing; once they are in it
+// sends them.
+TEST_F(CustomerInfoPageTest, ASaveWaitsUntilTheLabelsAndAddressesAreIn)
+{
+    server.on("GET", "base/customer/address", [](const StandinServer::Request &) {
+        auto reply = StandinServer::Reply::json(ok(Json::array(
+            {Json{{"id", 9}, {"address", "一路1号"}, {"linkman", "张三"}, {"tel", "138"}, {"tp_id", 7}}})));
+        reply.held = true;
+        return reply;
+    });
+    auto *page = RouteScreenFixture::open<CustomerInfoPage>({.customer = stored()},
+                                                            [](CustomerInfoPage *p) { return p->nameField() != nullptr; });
+    ASSERT_NE(page, nullptr);
+    EXPECT_EVENTUALLY(server.heldCount() == 1);
+    EXPECT_FALSE(page->loaded());
+    altS(page);
+    EXPECT_EVENTUALLY(toastTexts().contains(QStringLiteral("客户资料正在加载，请稍后再保存")));
+    EXPECT_TRUE(saves().isEmpty());
+    EXPECT_FALSE(outcome->closed);
+
+    EXPECT_EQ(server.releaseHeld(), 1);
+    EXPECT_EVENTUALLY(page->loaded());
+    altS(page);
+    EXPECT_EVENTUALLY(outcome->closed);
+    ASSERT_EQ(saves().size(), 1);
+    EXPECT_EQ(saves().first()["label_list"], Json::array({3}));
+    ASSERT_EQ(saves().first()["addr_list"].size(), 1u);
+    EXPECT_EQ(saves().first()["addr_list"][0]["id"], 9);
+}
+
+// A reading of the labels that failed would make the save wipe them: the save offers to read them
+// again and sends nothing; read again, they are shown for checking, and the next save sends them.
+TEST_F(CustomerInfoPageTest, AFailedReadingIsReadAgainBeforeASave)
+{
+    server.onJson("GET", "base/customer/label", Json{{"retCode", -1}, {"msg", "服务器忙"}});
+    CustomerInfoPage *page = open({.customer = stored()});
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(shown<QWidget>(QStringLiteral("customerLabelChip")).isEmpty());
+    const QString offer = QStringLiteral("客户的属性或收货地址没有加载成功，需重新加载后才能保存，现在重新加载吗？");
+
+    // Declined, and then accepted while the server still fails: nothing is sent either time.
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        ui->confirms.clear();
+        ui->answerConfirm(yes);
+        altS(page);
+        EXPECT_EVENTUALLY(!ui->confirms.isEmpty() && !page->saving());
+        EXPECT_EQ(ui->confirms, QStringList{offer});
+        EXPECT_TRUE(saves().isEmpty());
+        EXPECT_FALSE(outcome->closed);
+    }
+    EXPECT_EQ(server.requestsTo(QStringLiteral("base/customer/label")).size(), 2);
+
+    server.onJson("GET", "base/customer/label", ok(Json::array({Json{{"id", 3}, {"name", "大客户"}}})));
+    ui->answerConfirm(true);
+    altS(page);
+    EXPECT_EVENTUALLY(toastTexts().contains(QStringLiteral("客户资料已重新加载，请核对后再保存")));
+    EXPECT_EVENTUALLY(shown<QWidget>(QStringLiteral("customerLabelChip")).size() == 1);
+    EXPECT_TRUE(saves().isEmpty());
+    keepShot(QStringLiteral("customer-info-page-read-again"));
+
+    altS(page);
+    EXPECT_EVENTUALLY(outcome->closed);
+    ASSERT_EQ(saves().size(), 1);
+    EXPECT_EQ(saves().first()["label_list"], Json::array({3}));
+    EXPECT_EQ(saves().first()["addr_list"].size(), 1u) << "the addresses read at first stay";
+}
+
 // "去收款" closes the page and opens a receipt for the customer; the trade row opens its statement
 // in a dialog, or tells a new customer that there is none.
 TEST_F(CustomerInfoPageTest, TradeRowsOpenTheStatementAndTheReceipt)
@@ -513,9 +582,10 @@ TEST_F(CustomerInfoPageTest, ContinueAddingAsksOnceThenClearsThePage)
     EXPECT_TRUE(bodies[1]["id"].is_null());
 }
 
-// A new picture is uploaded after the accepted POST and the save waits for it; the replaced one
-// is deleted without waiting.
-TEST_F(CustomerInfoPageTest, AvatarIsStoredAfterThePostAndTheOldOneDeleted)
+// A new picture is stored before the record that names it, and the replaced one is deleted only
+// after both: while the upload is held nothing is written; a failed upload writes nothing, says so
+// and keeps the picked picture for another try.
+TEST_F(CustomerInfoPageTest, AvatarIsStoredBeforeThePostAndTheOldOneDeletedAfter)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("face.png"));
@@ -525,16 +595,11 @@ TEST_F(CustomerInfoPageTest, AvatarIsStoredAfterThePostAndTheOldOneDeleted)
     fileDialogSeam().openFiles = [file](QString, QString, bool) -> QCoro::Task<QStringList> {
         co_return QStringList{file};
     };
-    // The delete is held until the test ends, the upload until the test lets it go.
-    server.on("DELETE", "other/cos/delete", [](const StandinServer::Request &) {
-        auto reply = StandinServer::Reply::json(Json{{"retCode", 0}, {"msg", "ok"}});
-        reply.held = true;
-        return reply;
-    });
-    bool holdUpload = true;
-    server.setFallback([&holdUpload](const StandinServer::Request &r) {
+    int putStatus = 500;
+    bool holdUpload = false;
+    server.setFallback([&putStatus, &holdUpload](const StandinServer::Request &r) {
         if (r.method == "PUT" && r.path.startsWith(QLatin1String("cos/"))) {
-            auto reply = StandinServer::Reply::raw({}, 200);
+            auto reply = StandinServer::Reply::raw({}, putStatus);
             reply.held = holdUpload;
             return reply;
         }
@@ -553,17 +618,38 @@ TEST_F(CustomerInfoPageTest, AvatarIsStoredAfterThePostAndTheOldOneDeleted)
     EXPECT_EVENTUALLY((add = visible(QStringLiteral("selectImageAdd"))) != nullptr);
     click(add);
     EXPECT_EVENTUALLY(page->model().image.path == std::optional<QString>(file));
+    const auto order = [this] {
+        QStringList out;
+        for (const auto &r : server.requests())
+            out << r.method + ' ' + (r.path.startsWith(QLatin1String("cos/")) ? QStringLiteral("cos") : r.path);
+        return out;
+    };
 
+    // The store refuses the picture: no record is written, the old picture is not touched.
     server.clearRequests();
     altS(page);
-    EXPECT_EVENTUALLY(server.heldCount() == 2);
-    QStringList order;
-    for (const auto &r : server.requests())
-        order << r.method + ' ' + (r.path.startsWith(QLatin1String("cos/")) ? QStringLiteral("cos") : r.path);
-    ASSERT_GE(order.size(), 3);
-    EXPECT_EQ(order.mid(0, 2), (QStringList{"GET base/tp/duplicate_check", "POST base/customer/list"}));
-    EXPECT_TRUE(order.contains("DELETE other/cos/delete"));
-    EXPECT_EQ(order.last(), "PUT cos");
+    EXPECT_EVENTUALLY(ui->tips.contains(QStringLiteral("图片上传失败，请重试")));
+    EXPECT_EVENTUALLY(!page->saving());
+    EXPECT_TRUE(saves().isEmpty());
+    for (const auto &r : server.requestsTo(QStringLiteral("other/cos/delete")))
+        EXPECT_FALSE(r.bodyJson()["cos_name_list"].dump().find("old.png") != std::string::npos);
+    EXPECT_FALSE(outcome->closed);
+    EXPECT_EQ(page->model().image.path, std::optional<QString>(file)) << "the picked picture stays";
+
+    // Stored: the upload goes first and the record waits for it; the old picture goes last.
+    putStatus = 200;
+    holdUpload = true;
+    server.clearRequests();
+    altS(page);
+    EXPECT_EVENTUALLY(server.heldCount() == 1);
+    QTest::qWait(50);
+    EXPECT_TRUE(saves().isEmpty()) << "nothing names the picture before it is stored";
+    holdUpload = false;
+    server.releaseHeld();
+    EXPECT_EVENTUALLY(outcome->closed);
+    EXPECT_TRUE(outcome->result.isValid());
+    EXPECT_EQ(order(), (QStringList{"GET base/tp/duplicate_check", "GET other/cos/sign_list", "PUT cos",
+                                    "POST base/customer/list", "DELETE other/cos/delete"}));
     const QString storedName = QString::fromStdString(saves().first()["img"].get<std::string>());
     EXPECT_TRUE(storedName.startsWith(QStringLiteral("customer/88/")) && storedName.endsWith(QStringLiteral(".png")))
         << storedName.toStdString();
@@ -574,14 +660,6 @@ TEST_F(CustomerInfoPageTest, AvatarIsStoredAfterThePostAndTheOldOneDeleted)
         if (r.method == "PUT")
             putPath = r.path;
     EXPECT_EQ(putPath, QStringLiteral("cos/") + storedName);
-    // The upload is awaited: the page is still open while it is held.
-    QTest::qWait(50);
-    EXPECT_FALSE(outcome->closed);
-    holdUpload = false;
-    // Lets the upload go; the delete is answered with it, but the page never waited for it.
-    server.releaseHeld();
-    EXPECT_EVENTUALLY(outcome->closed);
-    EXPECT_TRUE(outcome->result.isValid());
 }
 
 // Paste-to-fill: the three refusals, then an address-only text that, once confirmed, empties the

@@ -605,9 +605,10 @@ TEST_F(BatchEditPagesTest, PricePageWorksWithoutLoadedPrices)
     EXPECT_EQ(body["price_data"], (Json::array({Json{{"level_id", 3}, {"calc_type", 0}, {"calc_value", 1.5}}})));
 }
 
-// The business states: all four flags always, the day counts always (0 when empty), the limits as
-// whole numbers only while the stock warning is on.
-TEST_F(BatchEditPagesTest, TradeStatePageSendsEveryFlagAndWholeLimits)
+// The business states: all four flags always, a day count only when it was filled (an empty one
+// would wipe every ticked goods' days), the limits as whole numbers only while the stock warning
+// is on.
+TEST_F(BatchEditPagesTest, TradeStatePageSendsEveryFlagFilledDaysAndWholeLimits)
 {
     auto *page = open<BatchEditTradeState>();
     ASSERT_NE(page, nullptr);
@@ -622,8 +623,6 @@ TEST_F(BatchEditPagesTest, TradeStatePageSendsEveryFlagAndWholeLimits)
                           {"batch_state", false},
                           {"exp_state", false},
                           {"sn_state", false},
-                          {"exp_days", 0},
-                          {"warn_days", 0},
                           {"stock_warn", false},
                           {"upper_limit", nullptr},
                           {"lower_limit", nullptr}}));
@@ -650,7 +649,7 @@ TEST_F(BatchEditPagesTest, TradeStatePageSendsEveryFlagAndWholeLimits)
     EXPECT_EQ(body["exp_state"], false);
     EXPECT_EQ(body["batch_state"], false);
     EXPECT_EQ(body["exp_days"], 30);
-    EXPECT_EQ(body["warn_days"], 0);
+    EXPECT_FALSE(body.contains("warn_days"));
     EXPECT_EVENTUALLY(outcome->closed);
     EXPECT_EQ(shownToasts(), QStringList{QStringLiteral("商品状态批量修改成功！")});
 }

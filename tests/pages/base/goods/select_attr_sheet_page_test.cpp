@@ -188,6 +188,26 @@ protected:
         QApplication::processEvents();
     }
 
+    static QList<qint64> idsUpTo(qint64 last)
+    {
+        QList<qint64> ids;
+        for (qint64 id = 1; id <= last; ++id)
+            ids << id;
+        return ids;
+    }
+
+    // A confirm with more than 30 chosen only brings the warning with the type's name.
+    void confirmOverTheLimit(SelectAttrSheetPage *sheet)
+    {
+        tapHead(sheet, "attrSheetConfirm");
+        ASSERT_FALSE(ui->toasts.isEmpty());
+        EXPECT_EQ(ui->toasts.last().message, QStringLiteral("一个货品不支持超过30个 颜色"));
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        EXPECT_FALSE(outcome->closed);
+        EXPECT_TRUE(sheet->isVisible());
+    }
+
     QList<AttrData> stock;
     int added = 0;
     std::shared_ptr<Outcome> outcome;
@@ -196,9 +216,7 @@ protected:
 TEST_F(SelectAttrSheetTest, ConfirmHandsBackAtMostThirtyValuesAndOtherwiseOnlyWarns)
 {
     stockValues(35);
-    QList<qint64> thirty;
-    for (qint64 id = 1; id <= 30; ++id)
-        thirty << id;
+    const QList<qint64> thirty = idsUpTo(30);
     SelectAttrSheetPage *sheet = open(attrType(6, "颜色", true), thirty);
     ASSERT_NE(sheet, nullptr);
     ASSERT_EQ(sheet->valueButtons().size(), 35);
@@ -206,13 +224,7 @@ TEST_F(SelectAttrSheetTest, ConfirmHandsBackAtMostThirtyValuesAndOtherwiseOnlyWa
 
     // The 31st chosen value only brings the warning with the type's name.
     tapValue(sheet, 33);
-    tapHead(sheet, "attrSheetConfirm");
-    ASSERT_FALSE(ui->toasts.isEmpty());
-    EXPECT_EQ(ui->toasts.last().message, QStringLiteral("一个货品不支持超过30个 颜色"));
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-    EXPECT_FALSE(outcome->closed);
-    EXPECT_TRUE(sheet->isVisible());
+    confirmOverTheLimit(sheet);
 
     // Back to 30 (the first one given up), the sheet closes with them in their order.
     tapValue(sheet, 1);
@@ -355,7 +367,7 @@ TEST_F(SelectAttrSheetTest, ALongPressRenamesAValueOnlyToAChangedNonEmptyName)
     EXPECT_FALSE(outcome->closed);
 }
 
-TEST_F(SelectAttrSheetTest, ASearchReloadsWithTheTextAndTakesTheChoiceFromTheListGivenAtTheStart)
+TEST_F(SelectAttrSheetTest, ASearchReloadsWithTheTextAndKeepsEveryChoice)
 {
     stock = {value(1, QStringLiteral("红"), 6), value(2, QStringLiteral("大红"), 6), value(3, QStringLiteral("蓝"), 6),
              value(4, QStringLiteral("深红"), 6), value(5, QStringLiteral("白"), 6)};
@@ -369,7 +381,7 @@ TEST_F(SelectAttrSheetTest, ASearchReloadsWithTheTextAndTakesTheChoiceFromTheLis
     EXPECT_FALSE(loads()[0].query.hasQueryItem(QStringLiteral("q")));
     EXPECT_EQ(shownChosen(sheet), (QList<qint64>{1, 3, 5}));
 
-    // Choices made before the search are not kept: it takes them from the list given at the start.
+    // Choices made before the search are kept, on show or not.
     tapValue(sheet, 1);
     tapValue(sheet, 2);
     tapHead(sheet, "attrSheetSearch");
@@ -378,7 +390,7 @@ TEST_F(SelectAttrSheetTest, ASearchReloadsWithTheTextAndTakesTheChoiceFromTheLis
     EXPECT_EQ(loads()[1].query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded), QStringLiteral("红"));
     EXPECT_EVENTUALLY(!sheet->isLoading());
     EXPECT_EQ(shownNames(sheet), (QStringList{QStringLiteral("红"), QStringLiteral("大红"), QStringLiteral("深红")}));
-    EXPECT_EQ(shownChosen(sheet), (QList<qint64>{1}));
+    EXPECT_EQ(shownChosen(sheet), (QList<qint64>{2}));
     EXPECT_EQ(sheet->searchText(), QStringLiteral("红"));
 
     // Cancelling keeps everything; the dialog offers the current text.
@@ -390,11 +402,31 @@ TEST_F(SelectAttrSheetTest, ASearchReloadsWithTheTextAndTakesTheChoiceFromTheLis
         QApplication::processEvents();
     EXPECT_EQ(loads().size(), 2);
 
-    // Chosen values the search hides are no longer handed back.
+    // Chosen values the search hides are handed back after those on show; 红, given up, is not.
     tapHead(sheet, "attrSheetConfirm");
     EXPECT_EVENTUALLY(outcome->closed);
     ASSERT_TRUE(outcome->result.has_value());
-    EXPECT_EQ(idsOf(*outcome->result), (QList<qint64>{1}));
+    EXPECT_EQ(idsOf(*outcome->result), (QList<qint64>{2, 3, 5}));
+}
+
+// The limit of 30 counts the chosen values a search hides; clearing gives them up too.
+TEST_F(SelectAttrSheetTest, TheLimitCountsTheChosenValuesASearchHides)
+{
+    stockValues(35);
+    SelectAttrSheetPage *sheet = open(attrType(6, "颜色", true), idsUpTo(30));
+    ASSERT_NE(sheet, nullptr);
+    tapHead(sheet, "attrSheetSearch");
+    answerInput(QStringLiteral("33"));
+    EXPECT_EVENTUALLY(!sheet->isLoading() && sheet->values().size() == 1);
+    tapValue(sheet, 33);
+    confirmOverTheLimit(sheet);
+
+    tapHead(sheet, "attrSheetClear");
+    tapValue(sheet, 33);
+    tapHead(sheet, "attrSheetConfirm");
+    EXPECT_EVENTUALLY(outcome->closed);
+    ASSERT_TRUE(outcome->result.has_value());
+    EXPECT_EQ(idsOf(*outcome->result), QList<qint64>{33});
 }
 
 TEST_F(SelectAttrSheetTest, AnEmptySearchLoadsEveryValueAgainWithoutTheText)

@@ -176,7 +176,9 @@ TEST_F(SelectSkuSheetTest, ConfirmHandsBackFirmValuesThenTakenOverStandardOnesOn
     EXPECT_TRUE(ui->tips.isEmpty());
 }
 
-TEST_F(SelectSkuSheetTest, AChosenValueBeyondTheFirstHundredGroupsIsDroppedAndNamed)
+// Only the first 100 groups load; a chosen value of a later group was never on offer, so a
+// confirm keeps it, after the values on show.
+TEST_F(SelectSkuSheetTest, AChosenValueBeyondTheFirstHundredGroupsIsKept)
 {
     // The firm has 101 colour groups, each with one value; the server pages them.
     server.on("GET", "base/sku/list", [](const StandinServer::Request &r) {
@@ -196,11 +198,11 @@ TEST_F(SelectSkuSheetTest, AChosenValueBeyondTheFirstHundredGroupsIsDroppedAndNa
     confirmSheet();
     EXPECT_EVENTUALLY(out->closed);
     ASSERT_TRUE(out->result.has_value());
-    EXPECT_EQ(names(*out->result), QStringList{"色2"});
-    EXPECT_EVENTUALLY_EQ(ui->tips.size(), 1);
-    ASSERT_EQ(ui->tips.size(), 1);
-    EXPECT_EQ(ui->tips[0], QStringLiteral("已选的颜色【色101】不在已加载的前100个分组中，本次选择未能保留，"
-                                          "保存货品后将不再属于该货品"));
+    EXPECT_EQ(names(*out->result), (QStringList{"色2", "色101"}));
+    ASSERT_EQ(out->result->size(), 2);
+    EXPECT_EQ(out->result->at(1).id, 1010);
+    EXPECT_TRUE(out->result->at(1).select);
+    EXPECT_TRUE(ui->tips.isEmpty());
 }
 
 TEST_F(SelectSkuSheetTest, DeselectingAChosenValueAsksAboutItsStockOnlyForASavedGoods)

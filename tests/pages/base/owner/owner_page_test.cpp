@@ -82,8 +82,8 @@ TEST_F(OwnerPageTest, OpensWithTheRecordOrEmptyAndEnabled)
 
 // An empty name stays with a toast and sends nothing; a name of spaces goes as typed, with the
 // phone, the default staff member's institution and the switch as 0 or 1; the page closes with
-// the saved record. A changed salesman keeps his id.
-TEST_F(OwnerPageTest, SavingSendsTheDefaultOwnersInstitutionAndTheStatus)
+// the saved record. A changed salesman keeps his id and his own institution.
+TEST_F(OwnerPageTest, ANewSalesmanJoinsTheDefaultInstitutionAStoredOneKeepsHisOwn)
 {
     OwnerPage *page = openPage(std::nullopt);
     ASSERT_NE(page, nullptr);
@@ -113,6 +113,7 @@ TEST_F(OwnerPageTest, SavingSendsTheDefaultOwnersInstitutionAndTheStatus)
     owner.name = QStringLiteral("老王");
     owner.tel = QStringLiteral("021");
     owner.status = 0;
+    owner.shopId = 3;
     page = openPage(owner);
     ASSERT_NE(page, nullptr);
     click(page->statusSwitch());
@@ -120,7 +121,7 @@ TEST_F(OwnerPageTest, SavingSendsTheDefaultOwnersInstitutionAndTheStatus)
     save();
     EXPECT_EVENTUALLY(outcome->closed);
     EXPECT_EQ(BillFixture::text(sent("POST", "base/owner/list").last().bodyJson()),
-              QStringLiteral(R"({"id":5,"name":"老王","tel":"021","shop_id":7,"status":1})"));
+              QStringLiteral(R"({"id":5,"name":"老王","tel":"021","shop_id":3,"status":1})"));
     EXPECT_EQ(outcome->result.value<OwnerData>().id, 5);
 }
 

@@ -524,7 +524,8 @@ TEST_F(BillGoodsDetailGridTest, BatchCodesAndBatchRows)
 }
 
 // A production date typed under a format that ends in "日" gains its "日"; a text that is no
-// date is refused with the tips dialog and changes nothing.
+// date, a day that does not exist among them, is refused in the input, which stays open with the
+// text and the format to follow, and changes nothing.
 TEST_F(BillGoodsDetailGridTest, ProductionDateUnderTheFirmsFormat)
 {
     const QString format = QStringLiteral("yyyy年MM月dd日");
@@ -551,13 +552,29 @@ TEST_F(BillGoodsDetailGridTest, ProductionDateUnderTheFirmsFormat)
     EXPECT_EQ(batch.qty, 2);
     EXPECT_EVENTUALLY_EQ(grid()->cell(0, QStringLiteral("expiry"))->text(), "2024年03月05日");
 
-    // A date cut short reads as no date, even with its "日".
+    // A date cut short, or the 30th of February, reads as no date, even with its "日".
     tap(grid()->cell(1, QStringLiteral("expiry")));
-    answerInput(QStringLiteral("202403"));
-    EXPECT_EVENTUALLY(visible(QStringLiteral("tipsDialog")) != nullptr);
-    auto *tip = visible<QLabel>(QStringLiteral("tipsContent"));
-    if (tip)
-        EXPECT_EQ(tip->text(), "输入生产日期格式不合法！请输入类似2026年03月04日的日期格式");
+    TextEditor *field = nullptr;
+    EXPECT_EVENTUALLY((field = visible<TextEditor>(QStringLiteral("inputField"))) != nullptr);
+    ASSERT_NE(field, nullptr);
+    for (const QString &typed : {QStringLiteral("202403"), QStringLiteral("20240230")}) {
+        SCOPED_TRACE(typed.toStdString());
+        field->field()->setFocus();
+        QTest::keyClick(field->field(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field->field(), Qt::Key_Backspace);
+        QTest::keyClicks(field->field(), typed);
+        const QString held = field->text();
+        QTest::keyClick(field->field(), Qt::Key_Return);
+        QLabel *refusal = nullptr;
+        EXPECT_EVENTUALLY((refusal = visible<QLabel>(QStringLiteral("inputError"))) != nullptr);
+        ASSERT_NE(refusal, nullptr);
+        EXPECT_EQ(refusal->text(), "输入生产日期格式不合法！请输入类似2026年03月04日的日期格式");
+        EXPECT_EQ(visible<TextEditor>(QStringLiteral("inputField")), field) << "the input stays open";
+        EXPECT_EQ(field->text(), held) << "with what was typed";
+    }
+    shot(QStringLiteral("bill_goods_detail_grid_bad_date"));
+    tap(visible(QStringLiteral("inputCancel")));
+    EXPECT_EVENTUALLY(visible(QStringLiteral("inputField")) == nullptr);
     EXPECT_TRUE(line.itemList[1]->batchs.isEmpty());
 }
 

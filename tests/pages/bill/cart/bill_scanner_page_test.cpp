@@ -7,7 +7,10 @@
 #include "widgets/editor/qty_editor.h"
 #include "widgets/media/barcode_scanner_widget.h"
 
+#include "forms/bill/common/screen_fixture.h"
 #include "pages/bill/cart/phone_cart_page_fixture.h"
+#include "support/recorded_frames.h"
+#include "support/test_paths.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -329,12 +332,82 @@ TEST_F(BillScannerPageTest, WithoutACameraTheAreaStaysEmpty)
     ASSERT_NE(page->scannerView(), nullptr);
     EXPECT_FALSE(page->camera()->hasView());
     EXPECT_TRUE(page->scannerView()->frame().isNull());
+    EXPECT_EQ(page->scannerView()->torchSwitch(), nullptr);
     EXPECT_EQ(page->scannerView()->height(), 260);
     EXPECT_TRUE(page->cards().isEmpty());
     EXPECT_EQ(page->totals()->plainText(), QStringLiteral("　数量：0\n　金额：0"));
-    grab(page, QStringLiteral("bill_scanner_page_empty.png"));
+    QApplication::processEvents();
+    window->grab().save(artefactPath(QStringLiteral("bill_scanner_page_no_camera_phone.png")));
     tap(page->saveButton());
     EXPECT_EVENTUALLY(pageClosed());
     EXPECT_EQ(closedWith(), QVariant(true));
+    EXPECT_TRUE(bm.goodsList.isEmpty());
+}
+
+// The camera's frames through the system's reader: a code in a frame becomes a card with its
+// sound while the camera holds; after the rest the next frame's code is read, and one nobody
+// knows plays the error sound.
+TEST_F(BillScannerPageTest, CodesInTheCamerasFramesBecomeCardsWithTheirSounds)
+{
+    ReadingCamera::Log reading;
+    ScannerCamera::setMakerForTest([&reading](ScannerCamera::Callbacks callbacks) -> std::unique_ptr<ScannerCamera> {
+        return std::make_unique<ReadingCamera>(std::move(callbacks), reading);
+    });
+    BillScannerPage *page = open();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(reading.running);
+    reading.camera->feed(
+        frameOf(scene(codeImage(ZXing::BarcodeFormat::Code128, QStringLiteral("B1"), 300, 110), 12, 1.2),
+                QVideoFrameFormat::Format_NV12));
+    EXPECT_EVENTUALLY(!sounds.played.isEmpty());
+    EXPECT_TRUE(reading.paused) << "held while the code is handled";
+    EXPECT_EVENTUALLY_EQ(shownCards(page), QStringList{QStringLiteral("G11货品11: 1")});
+    EXPECT_EQ(sounds.played, QStringList{QStringLiteral("ok.wav")});
+    EXPECT_FALSE(page->scannerView()->frame().isNull()) << "the picture is shown";
+
+    EXPECT_EVENTUALLY(!reading.paused);
+    reading.camera->feed(qrFrame(QStringLiteral("B2")));
+    EXPECT_EVENTUALLY_EQ(shownCards(page),
+                         (QStringList{QStringLiteral("G12货品12: 1"), QStringLiteral("G11货品11: 1")}));
+    EXPECT_EVENTUALLY(!reading.paused);
+    reading.camera->feed(
+        frameOf(scene(codeImage(ZXing::BarcodeFormat::EAN13, QStringLiteral("6901234567892"), 300, 120), 0, 1),
+                QVideoFrameFormat::Format_YUYV));
+    EXPECT_EVENTUALLY(sounds.played.size() >= 3);
+    EXPECT_EQ(sounds.played.mid(0, 3),
+              (QStringList{QStringLiteral("ok.wav"), QStringLiteral("ok.wav"), QStringLiteral("error.wav")}));
+    EXPECT_EQ(listRequests().last().query.queryItemValue(QStringLiteral("barcode")), QStringLiteral("6901234567892"));
+    EXPECT_EQ(page->cards().size(), 2);
+}
+
+namespace {
+
+// The scanner page in the desktop layout: it floats over the main window's host screen.
+class BillScannerDesktopTest : public BillScreenFixture
+{
+protected:
+    BM bm;
+};
+
+} // namespace
+
+TEST_F(BillScannerDesktopTest, WithoutACameraTheAreaStaysEmpty)
+{
+    ScannerCamera::setMakerForTest({});
+    Firm::billConfigList.insert(1, billConfig(1, QStringLiteral("草稿,审核")));
+    bm.typeId = 1;
+    auto closed = Routes::inst().to<BillScannerPage>({&bm, false});
+    BillScannerPage *page = nullptr;
+    EXPECT_EVENTUALLY((page = qobject_cast<BillScannerPage *>(Routes::inst().navigatorKey()->top())) &&
+                      page->saveButton() && page->saveButton()->isVisible());
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->camera()->hasView());
+    EXPECT_TRUE(page->scannerView()->frame().isNull());
+    EXPECT_TRUE(page->cards().isEmpty());
+    QApplication::processEvents();
+    root()->grab().save(artefactPath(QStringLiteral("bill_scanner_page_no_camera_desktop.png")));
+    click(page->saveButton());
+    EXPECT_EVENTUALLY(closed.isReady());
+    EXPECT_EQ(QCoro::waitFor(std::move(closed)), QVariant(true));
     EXPECT_TRUE(bm.goodsList.isEmpty());
 }

@@ -437,8 +437,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, BillSearchGoodsRightsTest,
                          [](const auto &info) { return std::string(info.param.name); });
 
 // Plus and a typed quantity put the goods first in the history, minus does not; a tenth goods
-// pushes the oldest out; the history is stored when the page closes, which it does at once with
-// nothing in the cart.
+// pushes the oldest out of the nine shown, and it stays stored behind them; the history is stored
+// when the page closes, which it does at once with nothing in the cart.
 TEST_F(BillSearchGoodsPageTest, RowActionsUpdateTheStoredHistory)
 {
     QList<Json> stored;
@@ -472,9 +472,46 @@ TEST_F(BillSearchGoodsPageTest, RowActionsUpdateTheStoredHistory)
     tap(page->backButton());
     EXPECT_EVENTUALLY(alive.isNull());
     EXPECT_EQ(confirmDialog(), nullptr);
-    EXPECT_EQ(storedHistoryIds().mid(0, 3), (QList<qint64>{11, 12, 101}));
-    EXPECT_EQ(storedHistoryIds().size(), 9);
+    EXPECT_EQ(storedHistoryIds(), (QList<qint64>{11, 12, 101, 102, 103, 104, 105, 106, 107, 108, 109}));
     EXPECT_TRUE(bm.goodsList.isEmpty());
+}
+
+// The stored searches are the desktop's too, which keeps fifty: the page shows nine and writes the
+// rest back behind them as they were; only a goods the user may no longer see leaves the list.
+TEST_F(BillSearchGoodsPageTest, TheSearchesNotShownStayStored)
+{
+    QList<Json> stored;
+    QList<qint64> storedIds;
+    for (qint64 id = 201; id <= 250; ++id) {
+        stored << goods(id, QStringLiteral("H%1").arg(id));
+        storedIds << id;
+    }
+    storeHistory(stored);
+    allowed = Json::array();
+    for (qint64 id = 201; id <= 209; ++id)
+        if (id != 202)
+            allowed->push_back(id);
+    BillSearchGoodsPage *page = open();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EVENTUALLY_EQ(chipIds(page, QStringLiteral("historyChips")),
+                         (QList<qint64>{201, 203, 204, 205, 206, 207, 208, 209}));
+    search(page, QStringLiteral("G1"));
+    ASSERT_NE(editorOf(page, 12), nullptr);
+    tap(editorOf(page, 12)->plusButton());
+    EXPECT_EVENTUALLY_EQ(page->cartModel().getCartQty(12), 1.0);
+    EXPECT_EQ(page->history().size(), 9);
+    EXPECT_EVENTUALLY(editorOf(page, 12) != nullptr && editorOf(page, 12)->minusButton()->isVisible());
+    tap(editorOf(page, 12)->minusButton());
+    EXPECT_EVENTUALLY_EQ(page->cartModel().qty, 0.0);
+
+    const QPointer<BillSearchGoodsPage> alive(page);
+    tap(page->backButton());
+    EXPECT_EVENTUALLY(alive.isNull());
+    QList<qint64> expected{12};
+    for (const qint64 id : std::as_const(storedIds))
+        if (id != 202)
+            expected << id;
+    EXPECT_EQ(storedHistoryIds(), expected);
 }
 
 // Backing out with quantities asks first; "保存" hands the cart to the bill and closes the page.

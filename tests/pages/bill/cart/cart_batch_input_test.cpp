@@ -124,12 +124,20 @@ TEST_F(CartBatchInputTest, ChecksRefuseAnEmptyCodeAndAnUnreadableDate)
     EXPECT_EQ(ui->tips.last(), QStringLiteral("批号不能为空，不能保存"));
 
     type(form->codeEdit(), QStringLiteral("A1"));
-    type(form->dateEdit(), QStringLiteral("202603"));
-    EXPECT_TRUE(form->dateError());
-    EXPECT_EQ(dateNote(form), QStringLiteral("日期不正确，请输入类似： 2026-03-04"));
-    QTest::mouseClick(button(form, QStringLiteral("保存")), Qt::LeftButton);
-    ASSERT_EQ(ui->tips.size(), 2);
-    EXPECT_EQ(ui->tips.last(), QStringLiteral("日期格式不正确，不能保存"));
+    // A date cut short, or one that does not exist, is shown as wrong and kept as typed.
+    for (const QString &typed : {QStringLiteral("202603"), QStringLiteral("20260230")}) {
+        SCOPED_TRACE(typed.toStdString());
+        ui->tips.clear();
+        type(form->dateEdit(), typed);
+        EXPECT_TRUE(form->dateError());
+        EXPECT_EQ(dateNote(form), QStringLiteral("日期不正确，请输入类似： 2026-03-04"));
+        const QString shown = form->dateEdit()->text();
+        EXPECT_FALSE(shown.isEmpty());
+        QTest::mouseClick(button(form, QStringLiteral("保存")), Qt::LeftButton);
+        ASSERT_EQ(ui->tips.size(), 1);
+        EXPECT_EQ(ui->tips.last(), QStringLiteral("日期格式不正确，不能保存"));
+        EXPECT_EQ(form->dateEdit()->text(), shown);
+    }
 
     // Nothing was stored and the form stays open.
     EXPECT_EQ(sku(*goods), nullptr);

@@ -2,6 +2,7 @@
 
 #include "model/bill/bill_edit.h"
 #include "pages/bill/bill_list_page.h"
+#include "pages/bill/cart/bill_goods_card.h"
 #include "pages/bill/info/bill_account_info.h"
 #include "pages/bill/info/bill_card_list.h"
 #include "pages/bill/info/bill_expense_info.h"
@@ -9,6 +10,7 @@
 #include "pages/bill/info/bill_head_selectors.h"
 #include "pages/bill/info/bill_normal_info.h"
 #include "pages/bill/info/bill_receipt_info.h"
+#include "util/pub_function.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/screen/page_parts.h"
 #include "widgets/text/super_rich_text.h"
@@ -375,7 +377,8 @@ TEST_F(BillInfoPageTest, TenBillsStepInListOrder)
 }
 
 // An empty number shows "()  " and can be tapped: a new bill keeps the typed number without a
-// request, a saved bill sends it; an unchanged answer sends nothing.
+// request, a saved bill sends it and shows its number again when the server refuses the new one;
+// an unchanged answer sends nothing.
 TEST_F(BillInfoPageTest, BillNumberIsTypedInTheTitle)
 {
     server.onJson("POST", QStringLiteral("bill/update_code"), ok());
@@ -408,6 +411,69 @@ TEST_F(BillInfoPageTest, BillNumberIsTypedInTheTitle)
     EXPECT_EQ(codeText(page), QStringLiteral("XS-8"));
     EXPECT_EQ(sent[0].bodyJson()["code"], "XS-8");
     EXPECT_EQ(sent[0].bodyJson()["bill_id"], 7);
+
+    // A number the server refuses gives way to the one the bill has, with the server's message.
+    server.onJson("POST", QStringLiteral("bill/update_code"),
+                  Json{{"retCode", -1}, {"msg", "单据编号 XS-9 已存在"}, {"data", nullptr}});
+    tap(page->codeButton());
+    enterInput(QStringLiteral("XS-9"));
+    EXPECT_EVENTUALLY(server.requestsTo(QStringLiteral("bill/update_code")).size() == 2);
+    EXPECT_EVENTUALLY(codeText(page) == QStringLiteral("XS-8"));
+    EXPECT_EQ(page->bm().code, QStringLiteral("XS-8"));
+    EXPECT_EVENTUALLY(toastTexts().contains(QStringLiteral("单据编号 XS-9 已存在")));
+}
+
+// A reopened draft shows the stock its lines' warehouse answered; when the stock cannot be asked
+// for, the lines show their warehouse without a figure, never one that was not loaded.
+TEST_F(BillInfoPageTest, AReopenedDraftShowsOnlyTheStockItLoaded)
+{
+    for (const bool answered : {true, false}) {
+        SCOPED_TRACE(answered);
+        Json bill = savedBill(7);
+        bill["data"]["status"] = 0;
+        server.onJson("GET", "bill/info", bill);
+        server.on("POST", "bill/goods/stock/info", [answered](const StandinServer::Request &r) {
+            if (!answered)
+                return StandinServer::Reply::json(Json{{"retCode", -1}, {"msg", "库存查询失败"}, {"data", nullptr}});
+            const Json body = r.bodyJson();
+            Json rows = Json::array();
+            for (const Json &e : body["goods_list"])
+                rows.push_back(Json{{"goods_id", e["goods_id"]},
+                                    {"whse_id", e["whse_id"]},
+                                    {"spec_id", e["spec_id"]},
+                                    {"color_id", 0},
+                                    {"size_id", 0},
+                                    {"qty", 12}});
+            return StandinServer::Reply::json(ok(std::move(rows)));
+        });
+        BillInfoPage::Args args;
+        args.typeId = 4;
+        args.billId = 7;
+        BillInfoPage *page = open(std::move(args));
+        ASSERT_NE(page, nullptr);
+        EXPECT_EVENTUALLY(!server.requestsTo(QStringLiteral("bill/goods/stock/info")).isEmpty());
+        QList<BillGoodsCard *> cards;
+        EXPECT_EVENTUALLY(!(cards = page->findChildren<BillGoodsCard *>()).isEmpty());
+
+        for (BillGoodsCard *card : cards) {
+            ASSERT_LT(card->index(), page->bm().goodsList.size());
+            const CartGoods &line = *page->bm().goodsList.at(card->index());
+            ASSERT_NE(card->stockText(), nullptr);
+            if (answered) {
+                EXPECT_EVENTUALLY(line.stockQty > 0);
+                EXPECT_EVENTUALLY_EQ(card->stockText()->plainText(), line.whseName + QStringLiteral("余 ") +
+                                                                         roundToQty(line.stockQty) +
+                                                                         QStringLiteral(" ") + line.unitName);
+            } else {
+                EXPECT_EVENTUALLY_EQ(card->stockText()->plainText(), line.whseName);
+            }
+        }
+        if (!answered)
+            keepShot(QStringLiteral("bill_info_page_stock_unknown"));
+        PageRoutes::inst().back();
+        EXPECT_EVENTUALLY(qobject_cast<BillInfoPage *>(phoneTop()) == nullptr);
+        server.clearRequests();
+    }
 }
 
 // A saved bill that cannot be loaded says so and closes.

@@ -204,6 +204,18 @@ TEST_F(PriceTrackPageTest, EditorAtOnceThenBackStepsOutOfTheChoicesLastFirst)
     EXPECT_EVENTUALLY(phoneTop() != page);
 }
 
+// Opened from its module's tile, with no goods, the page starts on the overview and asks for no
+// goods.
+TEST_F(PriceTrackPageTest, WithoutAGoodsTheOverviewShowsAndNoGoodsIsAskedFor)
+{
+    PriceTrackPage *page = open({{QStringLiteral("goodsId"), 0}});
+    ASSERT_NE(page, nullptr);
+    EXPECT_EVENTUALLY(!page->paging().loading && page->overviewRows().size() == 3);
+    EXPECT_EQ(page->mode(), PriceTrackPage::Mode::Overview);
+    EXPECT_TRUE(server.requestsTo(QStringLiteral("base/goods/info")).empty());
+    EXPECT_TRUE(detailQueries().isEmpty());
+}
+
 // A row of the goods' partners chooses its partner (the editor shows, the partner counts as chosen
 // last, so back clears it); the goods' list pages by 20 as the body reaches its end, a refused page
 // keeps the rows and the counter and is asked for again at the next scroll.

@@ -516,7 +516,8 @@ TEST_F(StatementDetailPageTest, ABillTapOpensTheBillPage)
 }
 
 // "分享小程序" tells that WeChat cannot take the card here; "分享excel" writes the statement's
-// sheet of all its bills; "分享对账单" opens the preview, and back from it the list starts again.
+// sheet of all its bills and leaves the page's period and list as they were; "分享对账单" opens
+// the preview, and back from it the list starts again.
 TEST_F(StatementDetailPageTest, ShareButtonsPassTheStatementOn)
 {
     StatementDetailPage *page = open();
@@ -539,7 +540,10 @@ TEST_F(StatementDetailPageTest, ShareButtonsPassTheStatementOn)
     EXPECT_EQ((*sheet)[0][1], std::optional<QString>("2024-03-05 ~ 2024-03-05 对账单"));
     EXPECT_EQ((*sheet)[2][1], std::optional<QString>("本期 应收"));
     EXPECT_EQ((*sheet)[6][2], std::optional<QString>("XS1"));
-    EXPECT_EQ(page->periodPicker()->timeType(), TimeScopeType::scope) << "the period shown is the bills' own";
+    EXPECT_EQ(page->periodPicker()->timeType(), TimeScopeType::all) << "the period shown stays the chosen one";
+    EXPECT_FALSE(page->model()->startDate.has_value());
+    EXPECT_EQ(page->model()->pageSize, 20);
+    EXPECT_EQ(page->model()->billList.size(), 1);
 
     const int before = int(requests().size());
     tap(page->shareButtons()[0]);
