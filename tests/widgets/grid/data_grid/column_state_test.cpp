@@ -244,11 +244,13 @@ TEST_F(ColumnStateTest, NumberSortIsStableAndPlacesMissingValuesAtTheEnds)
                                                               {-0.0, "zero"}, {-1, "gone2"}, {1e300, "big"}};
     for (const auto &[v, t] : values)
         rows.push_back(DataRow::make({DataCell("d", v), DataCell("t", QString(t))}));
+    // A whole number in a decimal column, as an answer may give it, sorts among the decimals.
+    rows.push_back(DataRow::make({DataCell("d", qint64(2)), DataCell("t", QStringLiteral("two"))}));
     build({d, tag}, rows);
     sm->columnState().sortAscending(d);
-    EXPECT_EQ(rowOrder("t"), (QStringList{"gone1", "gone2", "zero", "y", "x", "z", "big"}));
+    EXPECT_EQ(rowOrder("t"), (QStringList{"gone1", "gone2", "zero", "y", "two", "x", "z", "big"}));
     sm->columnState().sortDescending(d);
-    EXPECT_EQ(rowOrder("t"), (QStringList{"big", "x", "z", "y", "zero", "gone1", "gone2"}));
+    EXPECT_EQ(rowOrder("t"), (QStringList{"big", "x", "z", "two", "y", "zero", "gone1", "gone2"}));
 }
 
 TEST_F(ColumnStateTest, IntegerSortKeepsLargeValuesApart)

@@ -318,6 +318,8 @@ struct NumberKey
 {
     quint64 key;
     quint32 index;
+    // Whether key holds a whole number rather than the bits of a double (it fills the padding).
+    quint32 whole;
 };
 
 // Maps a double onto an unsigned integer of the same order.
@@ -387,65 +389,81 @@ void ColumnState::sortRowsByColumn(const DataColumnPtr &column, bool descending)
         return;
     const int field = column->fieldId;
     const int hint = m_columns.indexWhere([&](const DataColumnPtr &c) { return c.get() == column.get(); });
-    std::vector<const QVariant *> values(n);
-    bool allStrings = true, allNumbers = true, allIntegers = true;
-    static const QVariant none;
-    for (size_t i = 0; i < n; ++i) {
-        DataCell *cell = rows[i]->cellById(field, hint);
-        const QVariant *v = cell ? &cell->valueForSorting() : &none;
-        values[i] = v;
-        if (v->isValid()) {
-            const int t = v->typeId();
-            allStrings &= t == QMetaType::QString;
-            allNumbers &= t == QMetaType::Double || t == QMetaType::LongLong || t == QMetaType::Int;
-            allIntegers &= t == QMetaType::LongLong || t == QMetaType::Int;
-        }
-    }
     const DataColumnKind kind = column->type->kind();
     const bool textKind = kind == DataColumnKind::Text || kind == DataColumnKind::Select ||
                           kind == DataColumnKind::Time || kind == DataColumnKind::Image;
     const bool numberKind =
         kind == DataColumnKind::Int || kind == DataColumnKind::Double || kind == DataColumnKind::Calc;
 
+    // One pass over the rows reads every value once: in a large list each row is a cache miss,
+    // and a second look at the values cost as much as the whole sort of their keys. Number keys
+    // are taken on the way, as long as every value is a number.
+    std::vector<const QVariant *> values(n);
+    std::vector<NumberKey> numbers;
+    if (numberKind)
+        numbers.reserve(n);
+    std::vector<quint32> missing;
+    bool allStrings = true, allNumbers = true, allIntegers = true;
+    static const QVariant none;
+    for (size_t i = 0; i < n; ++i) {
+        DataCell *cell = rows[i]->cellById(field, hint);
+        const QVariant *v = cell ? &cell->valueForSorting() : &none;
+        values[i] = v;
+        if (!v->isValid()) {
+            missing.push_back(quint32(i));
+            continue;
+        }
+        const int t = v->typeId();
+        allStrings &= t == QMetaType::QString;
+        if (!numberKind || !allNumbers)
+            continue;
+        if (t == QMetaType::Double) {
+            allIntegers = false;
+            quint64 bits;
+            std::memcpy(&bits, v->constData(), sizeof bits);
+            numbers.push_back({bits, quint32(i), 0});
+        } else if (t == QMetaType::LongLong) {
+            numbers.push_back({quint64(*static_cast<const qlonglong *>(v->constData())), quint32(i), 1});
+        } else if (t == QMetaType::Int) {
+            numbers.push_back({quint64(qint64(*static_cast<const int *>(v->constData()))), quint32(i), 1});
+        } else {
+            allNumbers = allIntegers = false;
+        }
+    }
+
     // The rows in their new order. Large lists are sorted in few buffers of their own: each is
     // fresh memory the system has to hand over page by page.
     std::vector<DataRowPtr> sorted;
     sorted.reserve(n);
     const auto place = [&](quint32 index) { sorted.push_back(std::move(rows[index])); };
-    std::vector<quint32> missing;
     if (numberKind && allNumbers) {
-        std::vector<NumberKey> keys;
-        keys.reserve(n);
-        for (size_t i = 0; i < n; ++i) {
-            if (!values[i]->isValid()) {
-                missing.push_back(quint32(i));
-            } else if (allIntegers) {
-                keys.push_back({quint64(values[i]->toLongLong()) ^ 0x8000000000000000ull, quint32(i)});
-            } else {
-                const double d = values[i]->toDouble();
-                quint64 bits;
-                std::memcpy(&bits, &d, sizeof bits);
-                keys.push_back({bits, quint32(i)});
+        if (allIntegers) {
+            for (NumberKey &k : numbers)
+                k.key ^= 0x8000000000000000ull;
+        } else {
+            // Whole numbers among decimals are compared as decimals.
+            for (NumberKey &k : numbers) {
+                if (k.whole) {
+                    const double d = double(qint64(k.key));
+                    std::memcpy(&k.key, &d, sizeof d);
+                }
             }
-        }
-        if (!allIntegers) {
-            const double scale = fitsWholeUnits(keys, 100) ? 100 : fitsWholeUnits(keys, 10000) ? 10000 : 0;
-            for (NumberKey &k : keys) {
+            const double scale = fitsWholeUnits(numbers, 100) ? 100 : fitsWholeUnits(numbers, 10000) ? 10000 : 0;
+            for (NumberKey &k : numbers) {
                 double v;
                 std::memcpy(&v, &k.key, sizeof v);
                 // Otherwise reals go through their ordered bit pattern.
-                k.key = scale > 0 ? quint64(qint64(std::nearbyint(v * scale))) ^ 0x8000000000000000ull
-                                  : orderedBits(v);
+                k.key = scale > 0 ? quint64(qint64(std::nearbyint(v * scale))) ^ 0x8000000000000000ull : orderedBits(v);
             }
         }
         if (descending) {
-            for (NumberKey &k : keys)
+            for (NumberKey &k : numbers)
                 k.key = ~k.key;
         }
-        radixSort(keys);
+        radixSort(numbers);
         if (!descending)
             std::for_each(missing.begin(), missing.end(), place);
-        for (const NumberKey &k : keys)
+        for (const NumberKey &k : numbers)
             place(k.index);
         if (descending)
             std::for_each(missing.begin(), missing.end(), place);
@@ -453,6 +471,7 @@ void ColumnState::sortRowsByColumn(const DataColumnPtr &column, bool descending)
         refRows.refresh();
         return;
     }
+    numbers = {};
     std::vector<quint32> order;
     order.reserve(n);
     if (textKind && allStrings) {
@@ -461,11 +480,10 @@ void ColumnState::sortRowsByColumn(const DataColumnPtr &column, bool descending)
         for (size_t i = 0; i < n; ++i) {
             if (const QString *s = stringOf(*values[i]))
                 keys.push_back(textKey(*s, quint32(i)));
-            else
-                missing.push_back(quint32(i));
         }
         if (descending)
-            std::stable_sort(keys.begin(), keys.end(), [](const TextKey &a, const TextKey &b) { return textLess(b, a); });
+            std::stable_sort(keys.begin(), keys.end(),
+                             [](const TextKey &a, const TextKey &b) { return textLess(b, a); });
         else
             std::stable_sort(keys.begin(), keys.end(), textLess);
         if (!descending)
