@@ -167,7 +167,8 @@ static void BM_LoadProxy(benchmark::State &state)
 BENCHMARK(BM_LoadProxy)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The decimal sort runs at three sizes, against std::stable_sort of the same count of doubles;
-// after a warm-up, five repetitions of each, interleaved with the others' (see main).
+// after a warm-up, nine short repetitions of each, interleaved with the others' (see main), so
+// that a busy moment of the machine moves one repetition and not the median.
 static void atSortSizes(benchmark::internal::Benchmark *b)
 {
     b->Unit(benchmark::kMillisecond)
@@ -175,8 +176,8 @@ static void atSortSizes(benchmark::internal::Benchmark *b)
         ->Arg(10000)
         ->Arg(kRows)
         ->MinWarmUpTime(0.05)
-        ->MinTime(0.2)
-        ->Repetitions(5);
+        ->MinTime(0.1)
+        ->Repetitions(9);
 }
 static void sortBench(benchmark::State &state, int column, int count)
 {
