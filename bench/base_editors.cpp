@@ -12,8 +12,9 @@
 
 int main(int argc, char **argv)
 {
+    std::vector<char *> args = interleavedRepetitions(argc, argv);
     return runOffscreenBenchmarks(
-        argc, argv,
+        int(args.size()), args.data(),
         [](RatioReporter &reporter) {
             skuEditorRatios(reporter);
             checklistRatios(reporter);

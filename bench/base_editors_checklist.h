@@ -115,13 +115,15 @@ inline void BM_ModuleTapAmong30(benchmark::State &state)
 {
     tapModules(state, 30);
 }
-BENCHMARK(BM_ModuleTapAmong30)->Unit(benchmark::kMicrosecond);
+// A tap repaints through caches the first taps fill: each side warms up first, then the
+// repetitions of both take turns (the program interleaves them).
+BENCHMARK(BM_ModuleTapAmong30)->Unit(benchmark::kMicrosecond)->MinWarmUpTime(0.1)->Repetitions(5);
 
 inline void BM_ModuleTapAmong300(benchmark::State &state)
 {
     tapModules(state, 300);
 }
-BENCHMARK(BM_ModuleTapAmong300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ModuleTapAmong300)->Unit(benchmark::kMicrosecond)->MinWarmUpTime(0.1)->Repetitions(5);
 
 } // namespace checklist_bench
 
@@ -137,8 +139,8 @@ inline void prepareChecklistBench()
         qFatal("the stand-in did not start");
     server->setPathPrefix(QStringLiteral("globle_zone/v1/"));
     server->on("GET", "sys/module/role", [](const StandinServer::Request &) {
-        return StandinServer::Reply::json(checklist_bench::okAnswer(
-            Json::array({Json{{"id", 1}, {"name", "店长"}, {"module_list", "1,2,3"}}})));
+        return StandinServer::Reply::json(
+            checklist_bench::okAnswer(Json::array({Json{{"id", 1}, {"name", "店长"}, {"module_list", "1,2,3"}}})));
     });
     checklist_bench::server() = server;
 }

@@ -326,5 +326,5 @@ int main(int argc, char **argv)
     reporter.ratio("the row steps of 499 matched rows", "import / lines built by hand", "BM_RowSteps499",
                    "BM_CartGoods499", 2.0);
     benchmark::Shutdown();
-    return 0;
+    return reporter.exitCode();
 }

@@ -12,6 +12,7 @@
 
 #include "grid_data.h"
 #include "heap_accounting.h"
+#include "ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,7 +22,6 @@
 #include <QStandardItemModel>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -57,11 +57,11 @@ struct Grid
     std::vector<DataColumnPtr> columns;
 };
 
-std::unique_ptr<Grid> loadGrid()
+std::unique_ptr<Grid> loadGrid(int count = kRows)
 {
     auto g = std::make_unique<Grid>();
     g->columns = makeColumns();
-    auto rows = std::make_shared<std::vector<DataRowPtr>>(grid_data::rows(data(), g->columns, kRows));
+    auto rows = std::make_shared<std::vector<DataRowPtr>>(grid_data::rows(data(), g->columns, count));
     DataGridStateInit init;
     init.columns = std::make_shared<std::vector<DataColumnPtr>>(g->columns);
     init.rows = rows;
@@ -94,45 +94,34 @@ std::unique_ptr<Proxy> loadProxy()
     return p;
 }
 
-// Seconds per iteration and peak heap (bytes above the start of the operation) per measurement.
-struct Measure
+// Times `op` after an untimed `setup` per iteration, and counts its peak heap (bytes above the
+// start of the operation) as "peak_MB".
+template <class Setup, class Op> void run(benchmark::State &state, Setup setup, Op op)
 {
-    double seconds = 0;
     long long peak = 0;
-};
-std::map<std::string, Measure> g_results;
-
-template <class Setup, class Op> void run(benchmark::State &state, const std::string &name, Setup setup, Op op)
-{
-    double total = 0;
-    long long peak = 0;
-    int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
         setup();
         const long long base = g_current.load();
         g_peak.store(base);
         state.ResumeTiming();
-        const auto t0 = std::chrono::steady_clock::now();
         op();
-        const auto t1 = std::chrono::steady_clock::now();
         state.PauseTiming();
-        total += std::chrono::duration<double>(t1 - t0).count();
         peak = std::max(peak, g_peak.load() - base);
-        ++n;
         state.ResumeTiming();
     }
-    g_results[name] = Measure{total / std::max(1, n), peak};
     state.counters["peak_MB"] = double(peak) / 1e6;
 }
 
-std::unique_ptr<Grid> g_grid;
+std::map<int, std::unique_ptr<Grid>> g_grids;
 std::unique_ptr<Proxy> g_proxy;
-Grid &grid()
+// The grid of the first `count` rows, loaded once.
+Grid &grid(int count = kRows)
 {
-    if (!g_grid)
-        g_grid = loadGrid();
-    return *g_grid;
+    std::unique_ptr<Grid> &g = g_grids[count];
+    if (!g)
+        g = loadGrid(count);
+    return *g;
 }
 Proxy &proxy()
 {
@@ -140,17 +129,21 @@ Proxy &proxy()
         g_proxy = loadProxy();
     return *g_proxy;
 }
-std::vector<DataRowPtr> &baseOrder()
+// The rows of each grid in their loaded order.
+std::vector<DataRowPtr> &baseOrder(int count = kRows)
 {
-    static std::vector<DataRowPtr> order = grid().sm->rowState().refRows().originalList();
-    return order;
+    static std::map<int, std::vector<DataRowPtr>> orders;
+    auto it = orders.find(count);
+    if (it == orders.end())
+        it = orders.emplace(count, grid(count).sm->rowState().refRows().originalList()).first;
+    return it->second;
 }
-void restoreGridOrder()
+void restoreGridOrder(int count = kRows)
 {
-    Grid &g = grid();
+    Grid &g = grid(count);
     for (const DataColumnPtr &c : g.columns)
         c->sort = DataColumnSort::None;
-    g.sm->rowState().refRows().mutableOriginalList() = baseOrder();
+    g.sm->rowState().refRows().mutableOriginalList() = baseOrder(count);
     g.sm->rowState().refRows().refresh();
 }
 } // namespace
@@ -160,7 +153,7 @@ static void BM_LoadGrid(benchmark::State &state)
     data();
     std::unique_ptr<Grid> g;
     run(
-        state, "load grid", [&] { g.reset(); }, [&] { g = loadGrid(); });
+        state, [&] { g.reset(); }, [&] { g = loadGrid(); });
 }
 BENCHMARK(BM_LoadGrid)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -169,27 +162,40 @@ static void BM_LoadProxy(benchmark::State &state)
     data();
     std::unique_ptr<Proxy> p;
     run(
-        state, "load proxy", [&] { p.reset(); }, [&] { p = loadProxy(); });
+        state, [&] { p.reset(); }, [&] { p = loadProxy(); });
 }
 BENCHMARK(BM_LoadProxy)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-static void sortBench(benchmark::State &state, int column, const char *what)
+// The decimal sort runs at three sizes, against std::stable_sort of the same count of doubles;
+// after a warm-up, nine short repetitions of each, interleaved with the others' (see main), so
+// that a busy moment of the machine moves one repetition and not the median.
+static void atSortSizes(benchmark::internal::Benchmark *b)
 {
-    Grid &g = grid();
-    baseOrder();
-    run(state, std::string("sort ") + what + " grid", restoreGridOrder,
-        [&] { g.sm->columnState().sortAscending(g.columns[size_t(column)]); });
+    b->Unit(benchmark::kMillisecond)
+        ->Arg(1000)
+        ->Arg(10000)
+        ->Arg(kRows)
+        ->MinWarmUpTime(0.05)
+        ->MinTime(0.1)
+        ->Repetitions(9);
+}
+static void sortBench(benchmark::State &state, int column, int count)
+{
+    Grid &g = grid(count);
+    baseOrder(count);
+    run(
+        state, [&] { restoreGridOrder(count); }, [&] { g.sm->columnState().sortAscending(g.columns[size_t(column)]); });
 }
 static void BM_SortTextGrid(benchmark::State &state)
 {
-    sortBench(state, kTextSort, "text");
+    sortBench(state, kTextSort, kRows);
 }
 static void BM_SortDecimalGrid(benchmark::State &state)
 {
-    sortBench(state, kDecSort, "decimal");
+    sortBench(state, kDecSort, int(state.range(0)));
 }
 BENCHMARK(BM_SortTextGrid)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_SortDecimalGrid)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SortDecimalGrid)->Apply(atSortSizes);
 
 static void BM_SortTextStd(benchmark::State &state)
 {
@@ -199,35 +205,35 @@ static void BM_SortTextStd(benchmark::State &state)
         base.push_back(d.at(r, kTextSort).toString());
     std::vector<QString> keys;
     run(
-        state, "sort text std", [&] { keys = base; }, [&] { std::stable_sort(keys.begin(), keys.end()); });
+        state, [&] { keys = base; }, [&] { std::stable_sort(keys.begin(), keys.end()); });
 }
 static void BM_SortDecimalStd(benchmark::State &state)
 {
     const Data &d = data();
+    const int count = int(state.range(0));
     std::vector<double> base;
-    for (int r = 0; r < kRows; ++r)
+    for (int r = 0; r < count; ++r)
         base.push_back(d.at(r, kDecSort).toDouble());
     std::vector<double> keys;
     run(
-        state, "sort decimal std", [&] { keys = base; }, [&] { std::stable_sort(keys.begin(), keys.end()); });
+        state, [&] { keys = base; }, [&] { std::stable_sort(keys.begin(), keys.end()); });
 }
 BENCHMARK(BM_SortTextStd)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_SortDecimalStd)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SortDecimalStd)->Apply(atSortSizes);
 
-static void proxySortBench(benchmark::State &state, int column, const char *what)
+static void proxySortBench(benchmark::State &state, int column)
 {
     Proxy &p = proxy();
     run(
-        state, std::string("sort ") + what + " proxy", [&] { p.proxy.sort(-1); },
-        [&] { p.proxy.sort(column, Qt::AscendingOrder); });
+        state, [&] { p.proxy.sort(-1); }, [&] { p.proxy.sort(column, Qt::AscendingOrder); });
 }
 static void BM_SortTextProxy(benchmark::State &state)
 {
-    proxySortBench(state, kTextSort, "text");
+    proxySortBench(state, kTextSort);
 }
 static void BM_SortDecimalProxy(benchmark::State &state)
 {
-    proxySortBench(state, kDecSort, "decimal");
+    proxySortBench(state, kDecSort);
 }
 BENCHMARK(BM_SortTextProxy)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SortDecimalProxy)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -238,7 +244,7 @@ static void BM_FilterGrid(benchmark::State &state)
     restoreGridOrder();
     const QString field = g.columns[1]->field;
     run(
-        state, "filter grid", [&] { g.sm->filteringRowState().setFilter(nullptr, false); },
+        state, [&] { g.sm->filteringRowState().setFilter(nullptr, false); },
         [&] {
             g.sm->filteringRowState().setFilterWithFilterRows(
                 {FilterHelper::createFilterRow(field, DataFilterKind::Contains, QStringLiteral("ab"))});
@@ -255,7 +261,7 @@ static void BM_FilterProxy(benchmark::State &state)
     p.proxy.sort(-1);
     p.proxy.setFilterKeyColumn(1);
     run(
-        state, "filter proxy", [&] { p.proxy.setFilterFixedString(QString()); },
+        state, [&] { p.proxy.setFilterFixedString(QString()); },
         [&] {
             p.proxy.setFilterFixedString(QStringLiteral("ab"));
             benchmark::DoNotOptimize(p.proxy.rowCount());
@@ -273,7 +279,7 @@ static void BM_WriteNumbersGrid(benchmark::State &state)
     const auto &rows = g.sm->rowState().refRows().originalList();
     qsizetype chars = 0;
     run(
-        state, "write numbers grid", [&] { chars = 0; },
+        state, [&] { chars = 0; },
         [&] {
             for (const DataRowPtr &row : rows) {
                 for (int c = kTextCols; c < kCols; ++c) {
@@ -298,7 +304,7 @@ static void BM_MoveByKeysGrid(benchmark::State &state)
     DataKeyManagerEvent right;
     right.key = Qt::Key_Right;
     run(
-        state, "move by keys grid",
+        state,
         [&] {
             DataRowPtr first = g.sm->rowState().refRows()[0];
             g.sm->gridState().resetCurrentState(false);
@@ -319,7 +325,7 @@ static void BM_MoveByKeysProxy(benchmark::State &state)
     p.proxy.sort(-1);
     int row = 0, column = 0;
     run(
-        state, "move by keys proxy",
+        state,
         [&] {
             row = column = 0;
             p.selection->setCurrentIndex(p.proxy.index(0, 0), QItemSelectionModel::ClearAndSelect);
@@ -341,25 +347,32 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     grid_data::useFirmStyle();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    auto ratio = [](const char *a, const char *b) {
-        auto ia = g_results.find(a), ib = g_results.find(b);
-        if (ia == g_results.end() || ib == g_results.end() || ib->second.seconds <= 0)
-            return;
-        std::printf("%-22s %9.2f ms | %-22s %9.2f ms | time ratio %5.2f | peak heap %8.1f MB vs %8.1f MB (%.2f)\n", a,
-                    ia->second.seconds * 1e3, b, ib->second.seconds * 1e3, ia->second.seconds / ib->second.seconds,
-                    ia->second.peak / 1e6, ib->second.peak / 1e6,
-                    ib->second.peak > 0 ? double(ia->second.peak) / double(ib->second.peak) : 0.0);
-    };
+    std::vector<char *> args = interleavedRepetitions(argc, argv);
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
-    ratio("sort text grid", "sort text std");
-    ratio("sort decimal grid", "sort decimal std");
-    ratio("load grid", "load proxy");
-    ratio("sort text grid", "sort text proxy");
-    ratio("sort decimal grid", "sort decimal proxy");
-    ratio("filter grid", "filter proxy");
-    ratio("move by keys grid", "move by keys proxy");
-    return 0;
+    reporter.ratio("Sort text, 100,000 rows", "grid / std::stable_sort", "BM_SortTextGrid", "BM_SortTextStd", 2.0);
+    for (const char *rows : {"1000", "10000", "100000"}) {
+        const std::string label = std::string("Sort decimal, ") + rows + " rows";
+        reporter.ratio(label.c_str(), "grid / std::stable_sort", std::string("BM_SortDecimalGrid/") + rows,
+                       std::string("BM_SortDecimalStd/") + rows, 1.5);
+    }
+    // The grid stays ahead of Qt's proxy model over the same 100,000 rows.
+    reporter.ratio("Load, 100,000 rows", "grid / proxy", "BM_LoadGrid", "BM_LoadProxy", 1.0);
+    reporter.ratio("Sort text, 100,000 rows", "grid / proxy", "BM_SortTextGrid", "BM_SortTextProxy", 1.0);
+    reporter.ratio("Sort decimal, 100,000 rows", "grid / proxy", "BM_SortDecimalGrid/100000", "BM_SortDecimalProxy",
+                   1.0);
+    reporter.ratio("Filter, 100,000 rows", "grid / proxy", "BM_FilterGrid", "BM_FilterProxy", 1.0);
+    reporter.ratio("Move by keys", "grid / proxy", "BM_MoveByKeysGrid", "BM_MoveByKeysProxy", 1.0);
+    // Peak heap of each side, as the runs counted it.
+    for (const auto &[a, b] :
+         {std::pair{"BM_LoadGrid", "BM_LoadProxy"}, std::pair{"BM_SortDecimalGrid/100000", "BM_SortDecimalProxy"},
+          std::pair{"BM_SortTextGrid", "BM_SortTextProxy"}}) {
+        const double ha = reporter.counter(a, "peak_MB"), hb = reporter.counter(b, "peak_MB");
+        std::printf("peak heap: %s %.1f MB, %s %.1f MB\n", a, ha, b, hb);
+    }
+    benchmark::Shutdown();
+    return reporter.exitCode();
 }

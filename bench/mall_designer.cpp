@@ -3,7 +3,8 @@
 // designer's window of 400 x 800 shown and grabbed for the first time, against QPainter drawing
 // the pictures and texts of all 100 rows bare. Second: one second of the promotions' countdowns, every row's tick
 // and the repaint of the window, with 50 promotion rows against a single one; the window shows
-// the same 400 x 800 either way.
+// the same 400 x 800 either way. Third: closing the window of the first case once the event loop
+// has turned, against building and first painting it.
 //
 // The rows are handed to the page as its list holds them after a load, so that no request is
 // timed. The pictures are the shipped placeholders on both sides.
@@ -15,6 +16,7 @@
 #include "util/utils.h"
 #include "widgets/display/countdown.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QImage>
 #include <QPainter>
@@ -22,6 +24,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -154,6 +157,61 @@ void BM_DesignerRowsFirstGrab(benchmark::State &state)
     state.counters["rows"] = kRows;
 }
 
+// Counts the events of each type delivered while it is installed.
+class EventCount : public QObject
+{
+public:
+    EventCount() { qApp->installEventFilter(this); }
+    ~EventCount() override { qApp->removeEventFilter(this); }
+    std::map<QEvent::Type, int> counts;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        ++counts[event->type()];
+        return false;
+    }
+};
+
+// Closing the designer's window of the first case once it has painted and the event loop has
+// turned, as it has by the time a user closes it: the window and its rows destroyed, and the turn
+// of the event loop after. Every widget holds events Qt posted for it as it was made (a polish
+// request each, the layouts' requests, updates for later) until the loop delivers them, and
+// destroying a widget that still holds one scans the whole queue: closing rows the loop has not
+// seen costs the square of their widgets. The counters give the events the turn before the close
+// delivered, by type; the close itself then finds none.
+void BM_DesignerRowsClose(benchmark::State &state)
+{
+    const QList<MallHomeData> list = mixedRows();
+    std::map<QEvent::Type, int> held;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto rows = std::make_unique<Rows>(list);
+        auto window = std::make_unique<QScrollArea>();
+        window->setWidget(rows->column);
+        window->resize(kWidth, kHeight);
+        window->show();
+        benchmark::DoNotOptimize(window->grab());
+        {
+            EventCount count;
+            QCoreApplication::sendPostedEvents();
+            held = count.counts;
+        }
+        // And what those asked for: the repaint of what they marked dirty.
+        turnEventLoop();
+        state.ResumeTiming();
+        window->close();
+        window.reset();
+        rows.reset();
+        turnEventLoop();
+    }
+    state.counters["rows"] = kRows;
+    for (const auto &[type, name] : {std::pair{QEvent::PolishRequest, "held_polish"},
+                                     std::pair{QEvent::LayoutRequest, "held_layout"},
+                                     std::pair{QEvent::UpdateLater, "held_update"}})
+        state.counters[name] = held[type];
+}
+
 // The same pictures and texts of every row drawn straight with QPainter, a row at a time into one
 // picture of the widest row's size: its title, and the carousel's picture, or the brochure's and
 // promotion's name and goods cards (picture, name, price) two to a line.
@@ -235,6 +293,7 @@ void BM_DesignerCountdown1(benchmark::State &state)
 }
 
 BENCHMARK(BM_DesignerRowsFirstGrab)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DesignerRowsClose)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_DesignerRowsBare)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_DesignerCountdown50)->Unit(benchmark::kMicrosecond)->Iterations(50);
 BENCHMARK(BM_DesignerCountdown1)->Unit(benchmark::kMicrosecond)->Iterations(50);
@@ -247,6 +306,8 @@ int main(int argc, char **argv)
         std::printf("\n");
         reporter.ratio("100 designer rows, built and first painted", "rows / bare QPainter",
                        "BM_DesignerRowsFirstGrab/iterations:5", "BM_DesignerRowsBare/iterations:5", 2.0);
+        reporter.ratio("100 designer rows, closed once shown", "close / built and first painted",
+                       "BM_DesignerRowsClose/iterations:5", "BM_DesignerRowsFirstGrab/iterations:5", 0.5);
         reporter.ratio("a countdown second of the designer", "50 promotion rows / 1", "BM_DesignerCountdown50/iterations:50",
                        "BM_DesignerCountdown1/iterations:50", 1.5);
     });

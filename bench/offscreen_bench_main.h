@@ -13,7 +13,7 @@
 
 // The main of a benchmark program that paints: the offscreen platform unless another is set, the
 // application (`App`), `prepare` once it stands, the runs through a RatioReporter, and `report`
-// printing the ratios once every run is done; the exit status fails when a ratio's run is missing.
+// printing the ratios once every run is done. Fails when a ratio names a benchmark that did not run.
 template <class App = QApplication>
 int runOffscreenBenchmarks(int argc, char **argv, const std::function<void(RatioReporter &)> &report,
                            const std::function<void()> &prepare = {})
@@ -29,7 +29,7 @@ int runOffscreenBenchmarks(int argc, char **argv, const std::function<void(Ratio
     benchmark::RunSpecifiedBenchmarks(&reporter);
     report(reporter);
     benchmark::Shutdown();
-    return reporter.failed() ? 1 : 0;
+    return reporter.exitCode();
 }
 
 // One turn of the event loop, widgets retired on it deleted as the loop would.

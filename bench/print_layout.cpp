@@ -147,5 +147,5 @@ int main(int argc, char **argv)
     reporter.ratio("buildPrintData, detail table with full grid", "2000 lines / 200 lines", "BM_BuildPrintData/2000",
                    "BM_BuildPrintData/200", 12.0);
     benchmark::Shutdown();
-    return 0;
+    return reporter.exitCode();
 }

@@ -171,7 +171,7 @@ int main(int argc, char **argv)
 {
     return runOffscreenBenchmarks(
         argc, argv,
-        [](const RatioReporter &r) {
+        [](RatioReporter &r) {
             r.ratio("print page", "a batch page after 50 bills / the first page",
                     "BM_BatchPageAfterFifty/iterations:16", "BM_FirstBatchPage/iterations:16", 1.5);
         },

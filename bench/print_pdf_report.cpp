@@ -158,7 +158,7 @@ int main(int argc, char **argv)
 {
     return runOffscreenBenchmarks(
         argc, argv,
-        [](const RatioReporter &reporter) {
+        [](RatioReporter &reporter) {
             reporter.ratio("report of 50,000 x 10 cut at 100 pages", "report PDF / bare drawing", "BM_ReportPdf",
                            "BM_BarePdf", 3.0);
         },

@@ -195,5 +195,5 @@ int main(int argc, char **argv)
         reporter.ratio(a.label, "answer path / tree parse and read", "BM_Bytes" + n, "BM_Tree" + n, 0.3);
     }
     benchmark::Shutdown();
-    return reporter.failed() ? 1 : 0;
+    return reporter.exitCode();
 }

@@ -101,14 +101,16 @@ void BM_MarkedRows(benchmark::State &state)
     state.SetItemsProcessed(int64_t(state.iterations()) * kRows);
 }
 
-BENCHMARK(BM_PlainRows)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MarkedRows)->Unit(benchmark::kMillisecond);
+// The first rows shape into empty font caches: both sides warm up first, then take turns.
+BENCHMARK(BM_PlainRows)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.2)->MinTime(0.05)->Repetitions(15);
+BENCHMARK(BM_MarkedRows)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.2)->MinTime(0.05)->Repetitions(15);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return runOffscreenBenchmarks<QGuiApplication>(argc, argv, [](RatioReporter &reporter) {
+    std::vector<char *> args = interleavedRepetitions(argc, argv);
+    return runOffscreenBenchmarks<QGuiApplication>(int(args.size()), args.data(), [](RatioReporter &reporter) {
         reporter.ratio("2000 CJK rows, two markers", "marked / plain", "BM_MarkedRows", "BM_PlainRows");
     });
 }

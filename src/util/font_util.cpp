@@ -11,6 +11,9 @@
 #include <QFont>
 #include <QFontDatabase>
 
+#include <memory>
+#include <vector>
+
 namespace {
 const QString kAppSans = QStringLiteral("assets/fonts/AppSans.ttf");
 const QString kThai = QStringLiteral("assets/fonts/NotoSansThai.ttf");
@@ -22,6 +25,8 @@ struct FontState
     QString printFontPath;
     std::optional<QByteArray> printFontBytes;
     std::optional<QByteArray> sysFontBytes;
+    // The shipped font's bytes, once they have been asked for.
+    std::optional<QByteArray> shippedBytes;
     QStringList appendFontPaths;
     // The data of each path that could be read, in the order of appendFontPaths.
     QList<QPair<QString, QByteArray>> appendBytes;
@@ -32,14 +37,42 @@ FontState &state()
     return s;
 }
 
+// The bytes of an asset file, mapped rather than read: only the parts that are used come into
+// memory. The mapping is never undone, since the font database and the PDF writer keep the bytes
+// for as long as the program runs. Nothing when the file cannot be mapped.
+std::optional<QByteArray> mappedAsset(const QString &path)
+{
+    static std::vector<std::unique_ptr<QFile>> kept;
+    auto file = std::make_unique<QFile>(Utils::assetFilePath(path));
+    if (!QFileInfo(file->fileName()).isFile() || !file->open(QIODevice::ReadOnly) || file->size() <= 0)
+        return std::nullopt;
+    const qint64 size = file->size();
+    const uchar *at = file->map(0, size);
+    if (!at)
+        return std::nullopt;
+    kept.push_back(std::move(file));
+    return QByteArray::fromRawData(reinterpret_cast<const char *>(at), qsizetype(size));
+}
+
+// The shipped font is large (its face holds every Chinese character), and the screen family and
+// the print font are the same file: both share one mapping of it.
 QCoro::Task<std::optional<QByteArray>> shippedFont()
 {
-    auto bytes = co_await Utils::loadBundleFile(kAppSans);
-    if (!bytes) {
-        qWarning().noquote() << bytes.error().message;
+    std::optional<QByteArray> &shared = state().shippedBytes;
+    if (!shared)
+        shared = mappedAsset(kAppSans);
+    // Returned as a copy of its own: the task moves from what it is given.
+    std::optional<QByteArray> bytes = shared;
+    if (bytes)
+        co_return bytes;
+    auto read = co_await Utils::loadBundleFile(kAppSans);
+    if (!read) {
+        qWarning().noquote() << read.error().message;
         co_return std::nullopt;
     }
-    co_return std::move(bytes).value();
+    shared = std::move(read).value();
+    bytes = shared;
+    co_return bytes;
 }
 
 void storeAppendPaths()

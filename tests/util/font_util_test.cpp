@@ -161,6 +161,18 @@ TEST_F(FontUtilTest, ScreenFamilyIsTheShippedChineseFace)
     EXPECT_EQ(QFontInfo(QFont("AppSans")).family(), QStringLiteral("Noto Sans CJK SC"));
 }
 
+// The screen family and the print font are the shipped file, whole, in one shared buffer: the
+// file is large, and neither may cost a copy of its own.
+TEST_F(FontUtilTest, ScreenAndPrintShareOneCopyOfTheShippedFont)
+{
+    QCoro::waitFor(FontUtil::setSystemAppSansFont());
+    QCoro::waitFor(FontUtil::setFontPath(std::nullopt));
+    ASSERT_TRUE(FontUtil::sysFontBytes());
+    ASSERT_TRUE(FontUtil::printFontBytes());
+    EXPECT_EQ(*FontUtil::sysFontBytes(), asset(QStringLiteral("assets/fonts/AppSans.ttf")));
+    EXPECT_EQ(FontUtil::printFontBytes()->constData(), FontUtil::sysFontBytes()->constData());
+}
+
 // A PDF made with the base print font carries Chinese text that poppler reads back.
 TEST_F(FontUtilTest, PdfWithTheBaseFontHoldsChineseText)
 {

@@ -373,8 +373,8 @@ QWidget *guideContent()
 
 } // namespace
 
-FlowPager::FlowPager(std::function<void(int)> onPageChanged, QWidget *parent)
-    : QWidget(parent), m_onPageChanged(std::move(onPageChanged))
+FlowPager::FlowPager(std::function<void(int)> onPageChanged, std::function<void(int)> onPageInView, QWidget *parent)
+    : QWidget(parent), m_onPageChanged(std::move(onPageChanged)), m_onPageInView(std::move(onPageInView))
 {
     setObjectName(QStringLiteral("flowPager"));
     m_clock.start();
@@ -431,8 +431,13 @@ void FlowPager::moveTo(qreal pos)
 void FlowPager::layoutPages()
 {
     const int w = width();
-    for (int i = 0; i < m_pages.size(); ++i)
-        m_pages[i]->setGeometry(int(std::lround((i - m_pos) * w)), 0, w, height());
+    for (int i = 0; i < m_pages.size(); ++i) {
+        const QRect place(int(std::lround((i - m_pos) * w)), 0, w, height());
+        // Told before it moves in, so that it is drawn filled in the frame it appears in.
+        if (m_onPageInView && place.intersects(rect()))
+            m_onPageInView(i);
+        m_pages[i]->setGeometry(place);
+    }
 }
 
 void FlowPager::animateTo(int page)
@@ -611,7 +616,7 @@ void FlowWidget::build()
     head->addWidget(tabs, 1);
     head->addWidget(m_customise);
 
-    m_pager = new FlowPager([this](int index) { pageChanged(index); });
+    m_pager = new FlowPager([this](int index) { pageChanged(index); }, [this](int index) { fillPage(index); });
     for (int i = 0; i < kPageCount; ++i) {
         auto *holder = new QWidget;
         holder->setObjectName(QStringLiteral("flowPage%1").arg(i));
@@ -639,42 +644,86 @@ void FlowWidget::loadData()
 
 void FlowWidget::rebuildPages()
 {
-    // Tiles read the module list when they are made, so a redraw makes the pages again. The old
-    // ones go after the event that asked for the redraw, which may have come from one of them.
-    const auto replace = [this](int index, QWidget *content) {
-        QWidget *holder = m_pager->page(index);
-        for (QWidget *old : holder->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+    // Tiles read the module list when they are made, so a redraw makes the pages again: those in
+    // view now, the others when they come into view. The old ones go after the event that asked
+    // for the redraw, which may have come from one of them.
+    for (int i = 0; i < kPageCount - 1; ++i) {
+        if (!m_filled[i])
+            continue;
+        for (QWidget *old : m_pager->page(i)->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
             old->hide();
             old->setParent(nullptr);
             old->deleteLater();
         }
-        holder->layout()->addWidget(content);
-    };
+    }
+    if (m_filled[kPageCount - 1]) {
+        m_guideScroll = m_guide->verticalScrollBar()->value();
+        m_guide->setWidget(nullptr);
+    }
+    m_filled.reset();
+    const QRect view = m_pager->rect();
+    for (int i = 0; i < kPageCount; ++i) {
+        if (i == m_pager->currentPage() || m_pager->page(i)->geometry().intersects(view))
+            fillPage(i);
+    }
+}
 
-    auto *often = new QWidget;
-    often->setObjectName(QStringLiteral("oftenModules"));
-    auto *wrap = new WrapLayout(0, 0, often);
-    wrap->setContentsMargins(10, 5, 10, 5);
-    for (const ModuleData &m : m_often)
-        wrap->addWidget(flowIcon(m.id.value_or(0), {.h = 5, .v = 10}));
-    auto *oftenHolder = new QWidget;
-    auto *oftenLay = new QVBoxLayout(oftenHolder);
-    oftenLay->setContentsMargins(0, 0, 0, 0);
-    oftenLay->addWidget(often);
-    oftenLay->addStretch(1);
-    replace(0, oftenHolder);
-    replace(1, goodsPage());
-    replace(2, purchasePage());
-    replace(3, stockPage());
-    replace(4, salesPage());
-    replace(5, moneyPage());
-    replace(6, shopPage());
-
-    QScrollBar *bar = m_guide->verticalScrollBar();
-    const int at = bar->value();
-    m_guide->setWidget(guideContent());
-    m_guide->widget()->adjustSize();
-    bar->setValue(at);
+void FlowWidget::fillPage(int index)
+{
+    if (index < 0 || index >= kPageCount || m_filled[index])
+        return;
+    m_filled[index] = true;
+    if (index == kPageCount - 1) {
+        QWidget *content = guideContent();
+        m_guide->setWidget(content);
+        if (m_guide->isVisible())
+            content->show();
+        content->adjustSize();
+        m_guide->verticalScrollBar()->setValue(m_guideScroll);
+        return;
+    }
+    QWidget *content = nullptr;
+    switch (index) {
+    case 0: {
+        auto *often = new QWidget;
+        often->setObjectName(QStringLiteral("oftenModules"));
+        auto *wrap = new WrapLayout(0, 0, often);
+        wrap->setContentsMargins(10, 5, 10, 5);
+        for (const ModuleData &m : m_often)
+            wrap->addWidget(flowIcon(m.id.value_or(0), {.h = 5, .v = 10}));
+        content = new QWidget;
+        auto *lay = new QVBoxLayout(content);
+        lay->setContentsMargins(0, 0, 0, 0);
+        lay->addWidget(often);
+        lay->addStretch(1);
+        break;
+    }
+    case 1:
+        content = goodsPage();
+        break;
+    case 2:
+        content = purchasePage();
+        break;
+    case 3:
+        content = stockPage();
+        break;
+    case 4:
+        content = salesPage();
+        break;
+    case 5:
+        content = moneyPage();
+        break;
+    default:
+        content = shopPage();
+        break;
+    }
+    QWidget *holder = m_pager->page(index);
+    holder->layout()->addWidget(content);
+    // Laid out and shown now, not on a later turn: the page is about to be seen.
+    if (holder->isVisible()) {
+        holder->layout()->activate();
+        content->show();
+    }
 }
 
 void FlowWidget::pageChanged(int index)

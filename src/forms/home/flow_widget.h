@@ -10,6 +10,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <bitset>
 #include <functional>
 #include <optional>
 
@@ -22,7 +23,8 @@ class TextTabBar;
 // Pages side by side, each as wide as the area, moved by dragging with the mouse. A release
 // faster than kTurnSpeed turns to the neighbouring page in the drag's direction, a slower one
 // settles on the nearest page, both over kTurnMs; the animation runs on SeamTimer so that tests
-// step it with ManualClock. The owner hears of every change of the current (nearest) page.
+// step it with ManualClock. The owner hears of every change of the current (nearest) page, and of
+// every page that is about to come into view, so that it can fill a page only when it is seen.
 class FlowPager : public QWidget
 {
     Q_OBJECT
@@ -30,7 +32,8 @@ public:
     static constexpr int kTurnMs = 500;
     static constexpr qreal kTurnSpeed = 100; // pixels per second
 
-    explicit FlowPager(std::function<void(int)> onPageChanged, QWidget *parent = nullptr);
+    FlowPager(std::function<void(int)> onPageChanged, std::function<void(int)> onPageInView,
+              QWidget *parent = nullptr);
     ~FlowPager() override;
 
     void addPage(QWidget *page);
@@ -56,6 +59,7 @@ private:
     qreal releaseSpeed(qreal x, qint64 at) const;
 
     std::function<void(int)> m_onPageChanged;
+    std::function<void(int)> m_onPageInView;
     QList<QWidget *> m_pages;
     PointerWatch *m_watch = nullptr;
     SeamTimer *m_ticker = nullptr;
@@ -86,6 +90,8 @@ private:
 // The home tab's business-flow panel: a row of tabs over paged diagrams. Page 0 holds the user's
 // often-used modules, pages 1 to 6 the business flows of one area each as module tiles joined by
 // arrows, page 7 a start guide. Every tile opens its module. Making the panel sends no request.
+// A page is filled when it first comes into view (the panel opens on page 0, and most users never
+// turn the pages), and a redraw empties the pages out of view.
 class FlowWidget : public QWidget
 {
     Q_OBJECT
@@ -122,6 +128,8 @@ public:
 private:
     void build();
     void rebuildPages();
+    // Fills a page unless it is filled already.
+    void fillPage(int index);
     void pageChanged(int index);
     QCoro::Task<void> customise();
     QCoro::Task<void> reloadModules();
@@ -131,5 +139,8 @@ private:
     ExIconButton *m_customise = nullptr;
     FlowPager *m_pager = nullptr;
     MousePanScrollView *m_guide = nullptr;
+    std::bitset<kPageCount> m_filled;
+    // Where the guide was scrolled to when it was last emptied.
+    int m_guideScroll = 0;
     bool m_customiseShown = true;
 };

@@ -4,7 +4,49 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <QHash>
+
 #include <cmath>
+
+namespace {
+
+// A text measured in a font at a width; width kNatural: unwrapped.
+struct MeasureKey
+{
+    QString text;
+    QString font;
+    int width;
+    bool operator==(const MeasureKey &) const = default;
+};
+
+size_t qHash(const MeasureKey &k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.text, k.font, k.width);
+}
+
+constexpr int kNatural = -1;
+// Plenty for every text of the open screens; past it the measures start over.
+constexpr qsizetype kMostMeasures = 8192;
+
+template <class V> QHash<MeasureKey, V> &measures()
+{
+    static QHash<MeasureKey, V> cache;
+    return cache;
+}
+
+template <class V, class F> V measured(MeasureKey key, F measure)
+{
+    QHash<MeasureKey, V> &cache = measures<V>();
+    if (auto it = cache.constFind(key); it != cache.constEnd())
+        return *it;
+    if (cache.size() >= kMostMeasures)
+        cache.clear();
+    const V value = measure();
+    cache.insert(std::move(key), value);
+    return value;
+}
+
+} // namespace
 
 SizeText::SizeText(Params params, QWidget *parent) : QWidget(parent), m_params(std::move(params))
 {
@@ -35,21 +77,34 @@ SizeText::Lines SizeText::layLines(double size, int width) const
 {
     TextStyle s = m_params.style;
     s.size = size;
-    // Laid out with whole words: a word wider than the room sticks out.
-    QTextLayout layout(m_params.data, s.font());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    Lines lines;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        lines.height += line.height();
-        lines.widest = qMax(lines.widest, line.naturalTextWidth());
-        ++lines.count;
-    }
-    layout.endLayout();
-    return lines;
+    const QFont font = s.font();
+    return measured<Lines>({m_params.data, font.key(), width}, [&] {
+        // Laid out with whole words: a word wider than the room sticks out.
+        QTextLayout layout(m_params.data, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        Lines lines;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines.height += line.height();
+            lines.widest = qMax(lines.widest, line.naturalTextWidth());
+            ++lines.count;
+        }
+        layout.endLayout();
+        return lines;
+    });
+}
+
+QSizeF SizeText::naturalSize() const
+{
+    const QFont font = m_params.style.font();
+    return measured<QSizeF>({m_params.data, font.key(), kNatural}, [&] {
+        const QFontMetricsF fm(font);
+        const QRectF r = fm.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, m_params.data);
+        return QSizeF(r.width(), qMax(r.height(), fm.height()));
+    });
 }
 
 bool SizeText::fits(double size, const QSize &room) const
@@ -87,11 +142,10 @@ double SizeText::fittedSize(const QSize &room) const
 
 QSize SizeText::sizeHint() const
 {
-    const QFontMetricsF fm(m_params.style.font());
-    const QRectF r = fm.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, m_params.data);
+    const QSizeF natural = naturalSize();
     const QMargins m = contentsMargins();
-    return QSize(int(std::ceil(r.width())) + m.left() + m.right(),
-                 int(std::ceil(qMax(r.height(), fm.height()))) + m.top() + m.bottom());
+    return QSize(int(std::ceil(natural.width())) + m.left() + m.right(),
+                 int(std::ceil(natural.height())) + m.top() + m.bottom());
 }
 
 QSize SizeText::minimumSizeHint() const

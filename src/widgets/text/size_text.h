@@ -10,7 +10,8 @@
 // A text that shrinks its font, one size at a time down to `minFontSize`, until it fits its room;
 // words are kept whole. At the smallest size it is drawn as it comes (cut at the edges). One that
 // may take more than one line asks, at a given width, for the height of its lines at the size it
-// is drawn at there, within its maximum height.
+// is drawn at there, within its maximum height. Measures are kept per text, font and width for
+// every SizeText, so that layouts asking again (and tiles showing the same name) shape it once.
 class SizeText : public QWidget
 {
     Q_OBJECT
@@ -55,6 +56,8 @@ private:
         qreal height = 0;
     };
     Lines layLines(double size, int width) const;
+    // The text's natural extent at the style's size, without margins.
+    QSizeF naturalSize() const;
     int drawFlags() const;
 
     Params m_params;

@@ -284,7 +284,8 @@ TEST_P(FlowReloadTest, OftenChangeReloadsTheList)
     QApplication::processEvents();
     EXPECT_EQ(moduleListRequests(), 1);
     EXPECT_EQ(tileIds(page(0)), GetParam().shown);
-    // The page-1 tile of a module still listed still shows it.
+    // The page-1 tile of a module still listed still shows it once its page is turned to.
+    QTest::mouseClick(flow->tabBar()->tab(1), Qt::LeftButton);
     auto *tile101 = page(1)->findChild<QWidget *>(QStringLiteral("flowTile101"));
     ASSERT_NE(tile101, nullptr);
     EXPECT_NE(tile101->findChild<ModuleIcon *>()->button(), nullptr);
@@ -389,7 +390,8 @@ TEST_F(FlowWidgetTest, ChooserRefusesASixteenthModule)
     EXPECT_EQ(chooser->chosenIds().size(), 15);
 }
 
-// Pictures of the first, the goods and the guide pages, to look at.
+// Pictures of the first, the goods and the guide pages, to look at. A page filled as it is turned
+// to lays out its texts at their full height.
 TEST_F(FlowWidgetTest, GrabPages)
 {
     installModules({module(101), module(102), module(103), module(105), module(106), module(107), module(108),
@@ -399,6 +401,12 @@ TEST_F(FlowWidgetTest, GrabPages)
         QTest::mouseClick(flow->tabBar()->tab(i), Qt::LeftButton);
         QApplication::processEvents();
         EXPECT_EQ(page(i)->x(), 0);
+        const QList<QWidget *> texts = page(i)->findChildren<QWidget *>(QStringLiteral("guideText"));
+        EXPECT_EQ(texts.isEmpty(), i != 7);
+        for (const QWidget *t : texts) {
+            SCOPED_TRACE(t->objectName().toStdString());
+            EXPECT_GE(t->height(), t->hasHeightForWidth() ? t->heightForWidth(t->width()) : t->sizeHint().height());
+        }
         keepShot(window.get(), QStringLiteral("flow-page-%1").arg(i));
     }
 }

@@ -66,4 +66,29 @@ TEST(SizeText, TwoLinesAskTheHeightOfTheirLinesWithinTheMaximum)
     EXPECT_EQ(two.heightForWidth(word), two.sizeHint().height() + 4);
 }
 
+// Measures are kept across SizeTexts, so each must still follow its own text, size and width.
+TEST(SizeText, MeasuresFollowTheirTextStyleAndWidth)
+{
+    const TextStyle small{12, QFont::Normal, QColor(Qt::black)};
+    const TextStyle large{24, QFont::Normal, QColor(Qt::black)};
+    SizeText t({.data = QStringLiteral("Alpha"), .style = small, .maxLines = 3});
+    const auto expectWidth = [&t](const TextStyle &style, const QString &text) {
+        SCOPED_TRACE(text.toStdString());
+        const QFontMetricsF fm(style.font());
+        EXPECT_NEAR(t.sizeHint().width(), fm.horizontalAdvance(text), 1.5);
+    };
+    expectWidth(small, QStringLiteral("Alpha"));
+    t.setText(QStringLiteral("Alpha Beta Gamma"));
+    expectWidth(small, QStringLiteral("Alpha Beta Gamma"));
+    t.setStyle(large);
+    expectWidth(large, QStringLiteral("Alpha Beta Gamma"));
+
+    const QFontMetricsF fm(large.font());
+    const int wide = t.sizeHint().width() + 10;
+    const int word = int(std::ceil(fm.horizontalAdvance(QStringLiteral("Gamma")))) + 4;
+    EXPECT_EQ(t.heightForWidth(wide), t.sizeHint().height());
+    EXPECT_NEAR(t.heightForWidth(word), 3 * fm.height(), 2);
+    EXPECT_EQ(t.heightForWidth(wide), t.sizeHint().height());
+}
+
 } // namespace

@@ -2,6 +2,9 @@
 
 #include "widgets/grid/data_grid/helper/filter_helper.h"
 
+#include <numeric>
+#include <random>
+
 class ColumnStateTest : public GridFixture
 {
 protected:
@@ -241,11 +244,13 @@ TEST_F(ColumnStateTest, NumberSortIsStableAndPlacesMissingValuesAtTheEnds)
                                                               {-0.0, "zero"}, {-1, "gone2"}, {1e300, "big"}};
     for (const auto &[v, t] : values)
         rows.push_back(DataRow::make({DataCell("d", v), DataCell("t", QString(t))}));
+    // A whole number in a decimal column, as an answer may give it, sorts among the decimals.
+    rows.push_back(DataRow::make({DataCell("d", qint64(2)), DataCell("t", QStringLiteral("two"))}));
     build({d, tag}, rows);
     sm->columnState().sortAscending(d);
-    EXPECT_EQ(rowOrder("t"), (QStringList{"gone1", "gone2", "zero", "y", "x", "z", "big"}));
+    EXPECT_EQ(rowOrder("t"), (QStringList{"gone1", "gone2", "zero", "y", "two", "x", "z", "big"}));
     sm->columnState().sortDescending(d);
-    EXPECT_EQ(rowOrder("t"), (QStringList{"big", "x", "z", "y", "zero", "gone1", "gone2"}));
+    EXPECT_EQ(rowOrder("t"), (QStringList{"big", "x", "z", "two", "y", "zero", "gone1", "gone2"}));
 }
 
 TEST_F(ColumnStateTest, IntegerSortKeepsLargeValuesApart)
@@ -258,6 +263,52 @@ TEST_F(ColumnStateTest, IntegerSortKeepsLargeValuesApart)
     sm->columnState().sortAscending(n);
     EXPECT_EQ(row(1)->cell("n")->value().toLongLong(), 9007199254740992);
     EXPECT_EQ(row(2)->cell("n")->value().toLongLong(), 9007199254740993);
+}
+
+// Thousands of rows, with values that differ in every digit of their keys (signs, exponents,
+// mantissa bits) and repeat often, in the order std::stable_sort gives both ways.
+TEST_F(ColumnStateTest, NumberSortOfManyRowsMatchesAStableSort)
+{
+    auto d = DataColumn::make("D", "d", DataColumnType::doubleType(2));
+    auto i = DataColumn::make("I", "i", DataColumnType::intType());
+    std::mt19937_64 rng(7);
+    std::vector<std::pair<double, qint64>> values;
+    for (int k = 0; k < 5000; ++k) {
+        const double pick = double(rng() % 200) - 100;
+        // Two places at most, as the column keeps them.
+        const double scaled = k % 3 == 0 ? pick / 100.0 : k % 3 == 1 ? pick * 1e9 + 0.25 * (k % 4) : pick;
+        values.emplace_back(scaled, qint64(rng() % 64) * (qint64(1) << (rng() % 62)) * (k % 2 ? -1 : 1));
+    }
+    std::vector<DataRowPtr> rows;
+    for (size_t k = 0; k < values.size(); ++k)
+        rows.push_back(
+            DataRow::make({DataCell("d", values[k].first), DataCell("i", values[k].second), DataCell("k", qint64(k))}));
+    build({d, i}, rows);
+    for (const bool descending : {false, true}) {
+        for (int column = 0; column < 2; ++column) {
+            SCOPED_TRACE(testing::Message() << (column ? "integers" : "decimals") << (descending ? " descending" : ""));
+            std::vector<qint64> expected(values.size());
+            std::iota(expected.begin(), expected.end(), 0);
+            const auto less = [&](qint64 a, qint64 b) {
+                const auto &va = values[size_t(a)], &vb = values[size_t(b)];
+                return column ? va.second < vb.second : va.first < vb.first;
+            };
+            std::stable_sort(expected.begin(), expected.end(),
+                             [&](qint64 a, qint64 b) { return descending ? less(b, a) : less(a, b); });
+            const DataColumnPtr &c = column ? i : d;
+            descending ? sm->columnState().sortDescending(c) : sm->columnState().sortAscending(c);
+            std::vector<qint64> got;
+            for (const auto &r : sm->rowState().rows())
+                got.push_back(r->cell("k")->value().toLongLong());
+            EXPECT_EQ(got, expected);
+            // Back to the loaded order, so that ties are judged from it.
+            std::vector<DataRowPtr> &list = sm->rowState().refRows().mutableOriginalList();
+            std::sort(list.begin(), list.end(), [](const DataRowPtr &a, const DataRowPtr &b) {
+                return a->cell("k")->value().toLongLong() < b->cell("k")->value().toLongLong();
+            });
+            sm->rowState().refRows().refresh();
+        }
+    }
 }
 
 // Columns that come before the grid was ever laid out (a grid that loads its rows while hidden)

@@ -5,7 +5,10 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 std::vector<DataColumnPtr> ColumnState::bodyColumns() const
 {
@@ -315,6 +318,8 @@ struct NumberKey
 {
     quint64 key;
     quint32 index;
+    // Whether key holds a whole number rather than the bits of a double (it fills the padding).
+    quint32 whole;
 };
 
 // Maps a double onto an unsigned integer of the same order.
@@ -327,20 +332,46 @@ quint64 orderedBits(double d)
     return (bits & 0x8000000000000000ull) ? ~bits : bits ^ 0x8000000000000000ull;
 }
 
-// Stable LSD radix sort on 16-bit digits; digits that are equal in every key are skipped.
+// Decimal amounts sort as whole numbers of their smallest unit when every value is one: the
+// order is the same (n / scale gives back each value, and division keeps the order), and the
+// keys then differ in a few low digits only, so the radix sort skips the others. False when a
+// value has more places than the scale or is too large for it. The keys hold the values' bits.
+bool fitsWholeUnits(const std::vector<NumberKey> &keys, double scale)
+{
+    for (const NumberKey &k : keys) {
+        double v;
+        std::memcpy(&v, &k.key, sizeof v);
+        const double scaled = std::nearbyint(v * scale);
+        if (!(std::abs(scaled) < 0x1p53) || scaled / scale != v)
+            return false;
+    }
+    return true;
+}
+
+// Stable LSD radix sort on 11-bit digits. One pass counts every digit, so the tables stay small
+// enough that a short list pays little for them; a digit equal in every key is skipped.
 void radixSort(std::vector<NumberKey> &keys)
 {
-    std::vector<NumberKey> buffer(keys.size());
-    for (int shift = 0; shift < 64; shift += 16) {
-        std::vector<quint32> count(65537, 0);
-        for (const NumberKey &k : keys)
-            ++count[((k.key >> shift) & 0xFFFF) + 1];
-        if (std::any_of(count.begin() + 1, count.end(), [&](quint32 c) { return c == keys.size(); }))
+    constexpr int kBits = 11, kDigits = (64 + kBits - 1) / kBits;
+    constexpr quint64 kMask = (1u << kBits) - 1;
+    constexpr size_t kBuckets = size_t(1) << kBits;
+    const size_t n = keys.size();
+    std::vector<quint32> count(kDigits * kBuckets, 0);
+    for (const NumberKey &k : keys) {
+        for (int d = 0; d < kDigits; ++d)
+            ++count[size_t(d) * kBuckets + ((k.key >> (d * kBits)) & kMask)];
+    }
+    std::vector<NumberKey> buffer(n);
+    for (int d = 0; d < kDigits; ++d) {
+        const int shift = d * kBits;
+        quint32 *start = count.data() + size_t(d) * kBuckets;
+        if (start[(keys.front().key >> shift) & kMask] == n)
             continue;
-        for (size_t i = 1; i < count.size(); ++i)
-            count[i] += count[i - 1];
+        quint32 sum = 0;
+        for (size_t b = 0; b < kBuckets; ++b)
+            sum += std::exchange(start[b], sum);
         for (const NumberKey &k : keys)
-            buffer[count[(k.key >> shift) & 0xFFFF]++] = k;
+            buffer[start[(k.key >> shift) & kMask]++] = k;
         keys.swap(buffer);
     }
 }
@@ -358,67 +389,108 @@ void ColumnState::sortRowsByColumn(const DataColumnPtr &column, bool descending)
         return;
     const int field = column->fieldId;
     const int hint = m_columns.indexWhere([&](const DataColumnPtr &c) { return c.get() == column.get(); });
-    std::vector<const QVariant *> values(n);
-    bool allStrings = true, allNumbers = true, allIntegers = true;
-    static const QVariant none;
-    for (size_t i = 0; i < n; ++i) {
-        DataCell *cell = rows[i]->cellById(field, hint);
-        const QVariant *v = cell ? &cell->valueForSorting() : &none;
-        values[i] = v;
-        if (v->isValid()) {
-            const int t = v->typeId();
-            allStrings &= t == QMetaType::QString;
-            allNumbers &= t == QMetaType::Double || t == QMetaType::LongLong || t == QMetaType::Int;
-            allIntegers &= t == QMetaType::LongLong || t == QMetaType::Int;
-        }
-    }
     const DataColumnKind kind = column->type->kind();
     const bool textKind = kind == DataColumnKind::Text || kind == DataColumnKind::Select ||
                           kind == DataColumnKind::Time || kind == DataColumnKind::Image;
     const bool numberKind =
         kind == DataColumnKind::Int || kind == DataColumnKind::Double || kind == DataColumnKind::Calc;
 
+    // One pass over the rows reads every value once: in a large list each row is a cache miss,
+    // and a second look at the values cost as much as the whole sort of their keys. Number keys
+    // are taken on the way, as long as every value is a number.
+    std::vector<const QVariant *> values(n);
+    std::vector<NumberKey> numbers;
+    if (numberKind)
+        numbers.reserve(n);
+    std::vector<quint32> missing;
+    bool allStrings = true, allNumbers = true, allIntegers = true;
+    static const QVariant none;
+    for (size_t i = 0; i < n; ++i) {
+        DataCell *cell = rows[i]->cellById(field, hint);
+        const QVariant *v = cell ? &cell->valueForSorting() : &none;
+        values[i] = v;
+        if (!v->isValid()) {
+            missing.push_back(quint32(i));
+            continue;
+        }
+        const int t = v->typeId();
+        allStrings &= t == QMetaType::QString;
+        if (!numberKind || !allNumbers)
+            continue;
+        if (t == QMetaType::Double) {
+            allIntegers = false;
+            quint64 bits;
+            std::memcpy(&bits, v->constData(), sizeof bits);
+            numbers.push_back({bits, quint32(i), 0});
+        } else if (t == QMetaType::LongLong) {
+            numbers.push_back({quint64(*static_cast<const qlonglong *>(v->constData())), quint32(i), 1});
+        } else if (t == QMetaType::Int) {
+            numbers.push_back({quint64(qint64(*static_cast<const int *>(v->constData()))), quint32(i), 1});
+        } else {
+            allNumbers = allIntegers = false;
+        }
+    }
+
+    // The rows in their new order. Large lists are sorted in few buffers of their own: each is
+    // fresh memory the system has to hand over page by page.
+    std::vector<DataRowPtr> sorted;
+    sorted.reserve(n);
+    const auto place = [&](quint32 index) { sorted.push_back(std::move(rows[index])); };
+    if (numberKind && allNumbers) {
+        if (allIntegers) {
+            for (NumberKey &k : numbers)
+                k.key ^= 0x8000000000000000ull;
+        } else {
+            // Whole numbers among decimals are compared as decimals.
+            for (NumberKey &k : numbers) {
+                if (k.whole) {
+                    const double d = double(qint64(k.key));
+                    std::memcpy(&k.key, &d, sizeof d);
+                }
+            }
+            const double scale = fitsWholeUnits(numbers, 100) ? 100 : fitsWholeUnits(numbers, 10000) ? 10000 : 0;
+            for (NumberKey &k : numbers) {
+                double v;
+                std::memcpy(&v, &k.key, sizeof v);
+                // Otherwise reals go through their ordered bit pattern.
+                k.key = scale > 0 ? quint64(qint64(std::nearbyint(v * scale))) ^ 0x8000000000000000ull : orderedBits(v);
+            }
+        }
+        if (descending) {
+            for (NumberKey &k : numbers)
+                k.key = ~k.key;
+        }
+        radixSort(numbers);
+        if (!descending)
+            std::for_each(missing.begin(), missing.end(), place);
+        for (const NumberKey &k : numbers)
+            place(k.index);
+        if (descending)
+            std::for_each(missing.begin(), missing.end(), place);
+        rows.swap(sorted);
+        refRows.refresh();
+        return;
+    }
+    numbers = {};
     std::vector<quint32> order;
     order.reserve(n);
-    std::vector<quint32> missing;
-    if ((textKind && allStrings) || (numberKind && allNumbers)) {
-        if (textKind) {
-            std::vector<TextKey> keys;
-            keys.reserve(n);
-            for (size_t i = 0; i < n; ++i) {
-                if (const QString *s = stringOf(*values[i]))
-                    keys.push_back(textKey(*s, quint32(i)));
-                else
-                    missing.push_back(quint32(i));
-            }
-            if (descending)
-                std::stable_sort(keys.begin(), keys.end(),
-                                 [](const TextKey &a, const TextKey &b) { return textLess(b, a); });
-            else
-                std::stable_sort(keys.begin(), keys.end(), textLess);
-            for (const TextKey &k : keys)
-                order.push_back(k.index);
-        } else {
-            std::vector<NumberKey> keys;
-            keys.reserve(n);
-            for (size_t i = 0; i < n; ++i) {
-                const QVariant &v = *values[i];
-                if (!v.isValid()) {
-                    missing.push_back(quint32(i));
-                    continue;
-                }
-                // Whole numbers keep every bit; reals go through their ordered bit pattern.
-                const quint64 k =
-                    allIntegers ? quint64(v.toLongLong()) ^ 0x8000000000000000ull : orderedBits(v.toDouble());
-                keys.push_back(NumberKey{descending ? ~k : k, quint32(i)});
-            }
-            radixSort(keys);
-            for (const NumberKey &k : keys)
-                order.push_back(k.index);
+    if (textKind && allStrings) {
+        std::vector<TextKey> keys;
+        keys.reserve(n);
+        for (size_t i = 0; i < n; ++i) {
+            if (const QString *s = stringOf(*values[i]))
+                keys.push_back(textKey(*s, quint32(i)));
         }
-        if (!descending)
-            order.insert(order.begin(), missing.begin(), missing.end());
+        if (descending)
+            std::stable_sort(keys.begin(), keys.end(),
+                             [](const TextKey &a, const TextKey &b) { return textLess(b, a); });
         else
+            std::stable_sort(keys.begin(), keys.end(), textLess);
+        if (!descending)
+            order = missing;
+        for (const TextKey &k : keys)
+            order.push_back(k.index);
+        if (descending)
             order.insert(order.end(), missing.begin(), missing.end());
     } else {
         const DataColumnType &type = *column->type;
@@ -428,26 +500,9 @@ void ColumnState::sortRowsByColumn(const DataColumnPtr &column, bool descending)
             return descending ? type.compare(*values[b], *values[a]) < 0 : type.compare(*values[a], *values[b]) < 0;
         });
     }
-    // Rows move into their new places along the permutation's cycles, without a second list.
-    std::vector<bool> placed(n, false);
-    for (size_t start = 0; start < n; ++start) {
-        if (placed[start] || order[start] == start) {
-            placed[start] = true;
-            continue;
-        }
-        DataRowPtr held = std::move(rows[start]);
-        size_t j = start;
-        for (;;) {
-            placed[j] = true;
-            const size_t from = order[j];
-            if (from == start) {
-                rows[j] = std::move(held);
-                break;
-            }
-            rows[j] = std::move(rows[from]);
-            j = from;
-        }
-    }
+    // One move per row into a list in the new order: the reads jump about, the writes run on.
+    std::for_each(order.begin(), order.end(), place);
+    rows.swap(sorted);
     refRows.refresh();
 }
 
