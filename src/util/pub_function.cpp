@@ -149,6 +149,21 @@ double roundTo(std::optional<double> value, int n)
     if (!std::isfinite(x) || std::fabs(x) >= 1e21)
         return x;
     n = std::clamp(n, 0, 20);
+    // The bill totals round every line: most values lie far from a halfway point, and then the
+    // double product rounds to the same integer as the exact one (its error is below 2^-52 of
+    // it), and dividing two exact doubles gives the double nearest the decimal, as reading it does.
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9, 1e10,
+                                        1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20};
+    const double scale = kPow10[n];
+    const double y = std::fabs(x) * scale;
+    if (y < 0x1p52) {
+        const double whole = std::floor(y);
+        const double frac = y - whole;
+        if (std::fabs(frac - 0.5) > y * 0x1p-50 + 0x1p-1000) {
+            const double out = (frac > 0.5 ? whole + 1 : whole) / scale;
+            return std::signbit(x) ? -out : out;
+        }
+    }
     // |x| = m × 2^e exactly, m a 53-bit integer.
     int e = 0;
     const double fr = std::frexp(std::fabs(x), &e);

@@ -163,7 +163,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundToCase{"BinaryAbove_0_135", 0.135, 2, 0.14}, RoundToCase{"BinaryBelow_1_45", 1.45, 1, 1.4},
                       RoundToCase{"Null", std::nullopt, 2, 0.0}, RoundToCase{"Integer", 7, 2, 7.0},
                       RoundToCase{"HugeUnchanged", 1.5e21, 2, 1.5e21}, RoundToCase{"TwentyDecimals", 0.1, 20, 0.1},
-                      RoundToCase{"NearestDouble", 1.23456789, 4, 1.2346}),
+                      RoundToCase{"NearestDouble", 1.23456789, 4, 1.2346}, RoundToCase{"FarFromHalf", 19.994, 2, 19.99},
+                      RoundToCase{"MinusFarFromHalf", -3.14159, 3, -3.142},
+                      RoundToCase{"LargeHalf", 123456789.125, 2, 123456789.13},
+                      RoundToCase{"BinaryBelow_0_285", 0.285, 2, 0.28}, RoundToCase{"MinusToZero", -0.001, 2, -0.0},
+                      RoundToCase{"BeyondExactProducts", 4503599627370497.0, 0, 4503599627370497.0}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ReadNumberTest, ConvertsByKind)

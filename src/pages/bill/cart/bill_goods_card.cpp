@@ -575,6 +575,11 @@ void BillGoodsCard::refreshStockLine()
     const QString text = BillGoodsCardText::stockLine(*m_goods, m_bm, m_expand);
     // The figure is marked in red once the stock is gone.
     const bool out = !(m_goods->stockQty > 0);
+    // Every card hears every redraw of the body, a quantity typed on another card among them: a
+    // line that reads the same keeps its text.
+    if (m_stockText && text == m_stockText->text() && out == m_stockOut)
+        return;
+    m_stockOut = out;
     SuperRichText::Options o;
     o.style = RichTextStyle{look.smallSize, std::nullopt, look.grey};
     o.softWrap = false;
@@ -589,7 +594,12 @@ void BillGoodsCard::refreshStockLine()
         m_stock->layout()->addWidget(fresh);
     }
     m_stockText = fresh;
-    m_stock->setVisible(!text.isEmpty());
+    // While the card is being built the part has no parent yet: shown then, it would become a
+    // window of its own; it shows with the card.
+    if (text.isEmpty())
+        m_stock->hide();
+    else if (m_stock->parentWidget())
+        m_stock->show();
     updateGeometry();
 }
 

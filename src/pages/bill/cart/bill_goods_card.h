@@ -104,6 +104,8 @@ private:
     CardTapPart *m_head = nullptr;
     CardTapPart *m_stock = nullptr;
     SuperRichText *m_stockText = nullptr;
+    // Whether the stock text is marked as gone.
+    bool m_stockOut = false;
     CardTapPart *m_orderTag = nullptr;
     CardTapPart *m_qty = nullptr;
     CardTapPart *m_exec = nullptr;

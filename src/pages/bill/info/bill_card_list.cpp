@@ -29,7 +29,8 @@ void BillCardList::setItems(const QList<const void *> &keys, Builder builder, St
 {
     m_builder = std::move(builder);
     if (keys == m_keys && int(keys.size()) == count()) {
-        // A change of one line rebuilds its card alone; the others repaint as they are.
+        // A change of one line rebuilds its card alone; the others show what they showed, so
+        // they are neither built nor painted again.
         bool dropped = false;
         for (auto it = m_cards.begin(); it != m_cards.end();) {
             if (stale && stale(it->second)) {
@@ -38,7 +39,6 @@ void BillCardList::setItems(const QList<const void *> &keys, Builder builder, St
                 it = m_cards.erase(it);
                 dropped = true;
             } else {
-                it->second->update();
                 ++it;
             }
         }

@@ -225,6 +225,22 @@ void BillHeadCustomer::placeField()
 
 void BillHeadCustomer::placeBelow()
 {
+    // The row syncs on every notice of the body and the bill, a typed quantity among them: the
+    // line under it is built anew only when what it shows changed.
+    const bool summary = m_bm.customer.id && showsPartnerSummary(m_bm.typeId);
+    const QString key = summary ? QStringList{QString::number(m_bm.customer.id.value_or(0)),
+                                              QString::number(m_bm.typeId),
+                                              QString::number(m_bm.status),
+                                              QString::number(int(m_bm.isSaved)),
+                                              QString::number(int(partnerButton(m_bm))),
+                                              partnerSummaryText(m_bm, true)}
+                                      .join(QChar(0x1f))
+                                : QString();
+    if (m_below && key == m_belowKey) {
+        m_below->setVisible(!m_list->isVisible());
+        return;
+    }
+    m_belowKey = key;
     if (m_below) {
         m_column->removeWidget(m_below);
         m_below->hide();

@@ -93,6 +93,8 @@ private:
     bool m_fieldEditable = false;
     PartnerPickList *m_list = nullptr;
     QWidget *m_below = nullptr;
+    // What the line under the row was built for.
+    QString m_belowKey;
     QWidget *m_summaryLine = nullptr;
     SuperRichText *m_summary = nullptr;
     QWidget *m_buttonSlot = nullptr;

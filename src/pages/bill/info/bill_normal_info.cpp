@@ -229,10 +229,65 @@ QWidget *BillNormalInfo::buildHeadCard()
 
 // --- the body ------------------------------------------------------------------------------------
 
+BillNormalInfo::BodyShape BillNormalInfo::bodyShape() const
+{
+    const BM &bm = m_bm;
+    const BillConfigData *config = Firm::billConfig(bm.typeId);
+    BodyShape shape;
+    shape.type = bm.typeId;
+    shape.status = bm.status;
+    shape.id = bm.id;
+    shape.saved = bm.isSaved;
+    shape.expanded = m_listExpanded;
+    const int main = bm.getCartGoodsCount(false);
+    const int finished = bm.getCartGoodsCount(true);
+    shape.lines = !bm.goodsList.isEmpty();
+    shape.mainButtons = main > kFoldFrom;
+    shape.finishedLines = finished > 0;
+    shape.finishedButtons = finished > kFoldFrom;
+    shape.payment = config && config->showPay &&
+                    (bm.typeId == 11 || m_bm.cash().sumMoney != 0 || bm.otherWriteMoney != 0 || isDraft(bm));
+    shape.info = config && config->showOther;
+    shape.editBeforeSend = bm.editBeforeSend();
+    shape.comment = bm.comment;
+    shape.invoice = bm.invoice;
+    shape.images = bm.imageFiles.size();
+    return shape;
+}
+
+bool BillNormalInfo::refreshBody()
+{
+    const BodyShape shape = bodyShape();
+    const bool same = m_bodyShape && *m_bodyShape == shape;
+    m_bodyShape = shape;
+    // A bill just saved shows the buttons of what comes next, built anew each time.
+    if (!same || (m_bm.isSaved && m_bm.id == 0))
+        return false;
+    if (m_mainSummary)
+        m_mainSummary->setText(sectionText(m_mainTitle, false));
+    if (m_finishedSummary)
+        m_finishedSummary->setText(sectionText(m_finishedTitle, true));
+    if (m_mainCards)
+        buildCards(false, m_mainCards);
+    if (m_finishedCards)
+        buildCards(true, m_finishedCards);
+    if (m_cash)
+        m_cash->redraw();
+    placeBar(false);
+    return true;
+}
+
 void BillNormalInfo::rebuildBody()
 {
     QScrollBar *bar = m_scroll->verticalScrollBar();
     const int keep = bar->value();
+    if (m_customerBelow)
+        m_customerBelow->setVisible(!m_bm.expandTp);
+    if (refreshBody()) {
+        m_content->layout()->activate();
+        bar->setValue(keep);
+        return;
+    }
     // The card lists outlive a redraw: a change of one line keeps the cards of all the others.
     BillCardList *keptMain = m_mainCards;
     BillCardList *keptFinished = m_finishedCards;
@@ -247,11 +302,12 @@ void BillNormalInfo::rebuildBody()
         m_bodySlot->removeWidget(keptInfo);
         keptInfo->hide();
     }
-    if (m_customerBelow)
-        m_customerBelow->setVisible(!m_bm.expandTp);
     retireLayoutItems(m_bodySlot);
     m_mainCards = nullptr;
     m_finishedCards = nullptr;
+    m_mainSummary = nullptr;
+    m_finishedSummary = nullptr;
+    m_cash = nullptr;
     BM &bm = m_bm;
     const qint64 type = bm.typeId;
     const BillConfigData *config = Firm::billConfig(type);
@@ -270,7 +326,8 @@ void BillNormalInfo::rebuildBody()
     const bool draft = isDraft(bm);
 
     m_bodySlot->addSpacing(10);
-    m_bodySlot->addWidget(buildSection(type == 11 ? tt(QStringLiteral("原料出库")) : QString(), false));
+    m_mainTitle = type == 11 ? tt(QStringLiteral("原料出库")) : QString();
+    m_bodySlot->addWidget(buildSection(m_mainTitle, false));
     if (hasLines && m_listExpanded) {
         m_mainCards = buildCards(false, std::exchange(keptMain, nullptr));
         m_bodySlot->addWidget(m_mainCards);
@@ -279,7 +336,8 @@ void BillNormalInfo::rebuildBody()
     }
     if (type == 11) {
         m_bodySlot->addSpacing(10);
-        m_bodySlot->addWidget(buildSection(tt(QStringLiteral("成品入库")), true));
+        m_finishedTitle = tt(QStringLiteral("成品入库"));
+        m_bodySlot->addWidget(buildSection(m_finishedTitle, true));
         if (hasLines) {
             if (draft)
                 m_bodySlot->addWidget(dividerLine());
@@ -344,6 +402,7 @@ QWidget *BillNormalInfo::buildPayment()
     // A placed bill's payments change only with the right to take receipts.
     if (!isDraft(bm) && !Firm::data.receiptBill.optional().value_or(false))
         cash->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_cash = cash;
     return cash;
 }
 
@@ -377,9 +436,9 @@ BillCardList *BillNormalInfo::buildCards(bool expand, BillCardList *kept)
     return list;
 }
 
-QWidget *BillNormalInfo::buildSection(const QString &title, bool expand)
+QString BillNormalInfo::sectionText(const QString &title, bool expand) const
 {
-    BM &bm = m_bm;
+    const BM &bm = m_bm;
     const qint64 type = bm.typeId;
     const int count = bm.getCartGoodsCount(expand);
     double qty = 0;
@@ -395,6 +454,18 @@ QWidget *BillNormalInfo::buildSection(const QString &title, bool expand)
         amount = bm.expandTotal;
     }
     const bool mask = UserRights::masksCostOf(type);
+    QString text;
+    if (!title.isEmpty())
+        text = QStringLiteral("┋") + title + QStringLiteral("：┋");
+    text += ttArgs(QStringLiteral("共 ┋%s┋ 款，数量 ┋%s┋ ，金额 ┋%s┋"),
+                   {toIntStr(count), roundToQty(qty), roundToCurrency(amount, {.mask = mask})});
+    return text;
+}
+
+QWidget *BillNormalInfo::buildSection(const QString &title, bool expand)
+{
+    BM &bm = m_bm;
+    const int count = bm.getCartGoodsCount(expand);
 
     auto *section = new QWidget;
     section->setObjectName(expand ? QStringLiteral("billFinishedSection") : QStringLiteral("billMainSection"));
@@ -405,16 +476,13 @@ QWidget *BillNormalInfo::buildSection(const QString &title, bool expand)
     auto *header = new QHBoxLayout;
     header->setContentsMargins(5, 0, 0, 0);
     header->setSpacing(4);
-    QString text;
-    if (!title.isEmpty())
-        text = QStringLiteral("┋") + title + QStringLiteral("：┋");
-    text += ttArgs(QStringLiteral("共 ┋%s┋ 款，数量 ┋%s┋ ，金额 ┋%s┋"),
-                   {toIntStr(count), roundToQty(qty), roundToCurrency(amount, {.mask = mask})});
     SuperRichText::Options o;
     o.style = RichTextStyle{13, int(QFont::Normal), currentTheme().page.text};
     auto *summary = new SuperRichText(
-        {MarkerText(QStringLiteral("┋"), RichTextStyle{std::nullopt, int(QFont::Bold), std::nullopt})}, text, o);
+        {MarkerText(QStringLiteral("┋"), RichTextStyle{std::nullopt, int(QFont::Bold), std::nullopt})},
+        sectionText(title, expand), o);
     summary->setObjectName(QStringLiteral("billSectionSummary"));
+    (expand ? m_finishedSummary : m_mainSummary) = summary;
     header->addWidget(summary, 1);
     if (count > kFoldFrom) {
         const QPointer<BillNormalInfo> self(this);
@@ -722,5 +790,7 @@ QCoro::Task<void> BillNormalInfo::openBillConfig()
     co_await Routes::inst().to(new BillConfigInfoPage(BillConfigInfoPage::Args::forType(m_bm.typeId)));
     if (!self)
         co_return;
+    // The settings decide what every block shows.
+    m_bodyShape.reset();
     rebuildBody();
 }

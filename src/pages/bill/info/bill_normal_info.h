@@ -11,11 +11,13 @@
 #include <functional>
 
 class BillBodyProvider;
+class BillCashList;
 class BillFooterProvider;
 class BillHeadProvider;
 class ExIconButton;
 class MousePanScrollView;
 class QVBoxLayout;
+class SuperRichText;
 namespace statepage {
 class BackTopButton;
 }
@@ -64,11 +66,16 @@ protected:
 private:
     void rebuildHead();
     void rebuildBody();
+    // A redraw that keeps the blocks: the section summaries, the cards of changed lines and the
+    // payment block are drawn anew (the money block redraws on the body notifier itself). False
+    // when the body is to be built anew.
+    bool refreshBody();
     void rebuildFooter();
     // The action bar: built anew (again), or only when it is to show or go.
     void placeBar(bool again);
     QWidget *buildHeadCard();
     QWidget *buildSection(const QString &title, bool expand);
+    QString sectionText(const QString &title, bool expand) const;
     QWidget *buildInfoBlock();
     QWidget *buildPayment();
     BillCardList *buildCards(bool expand, BillCardList *kept);
@@ -110,6 +117,37 @@ private:
         bool operator==(const InfoShape &) const = default;
     };
     InfoShape m_infoShape;
+    // What decides which blocks the body holds and what they show beyond the lines and the
+    // totals: a redraw that finds it the same refreshes the body in place, so that typing a
+    // quantity in a long bill redraws its card and the totals, not every block.
+    struct BodyShape
+    {
+        qint64 type = -1;
+        qint64 status = -1;
+        qint64 id = -1;
+        bool saved = false;
+        bool expanded = true;
+        bool lines = false;
+        // Whether a section has the search and fold buttons, and whether the finished goods have lines.
+        bool mainButtons = false;
+        bool finishedLines = false;
+        bool finishedButtons = false;
+        bool payment = false;
+        bool info = false;
+        bool editBeforeSend = false;
+        QString comment;
+        std::optional<qint64> invoice;
+        qsizetype images = 0;
+        bool operator==(const BodyShape &) const = default;
+    };
+    BodyShape bodyShape() const;
+    // None before the first build, and after a change of the bill's settings.
+    std::optional<BodyShape> m_bodyShape;
+    QString m_mainTitle;
+    QString m_finishedTitle;
+    QPointer<SuperRichText> m_mainSummary;
+    QPointer<SuperRichText> m_finishedSummary;
+    QPointer<BillCashList> m_cash;
     QPointer<BillCardList> m_mainCards;
     QPointer<BillCardList> m_finishedCards;
     statepage::BackTopButton *m_backTop = nullptr;

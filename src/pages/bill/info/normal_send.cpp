@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QStringList>
 #include <QVBoxLayout>
 
 namespace {
@@ -85,9 +86,30 @@ NormalSend::NormalSend(BM &bm, BillHeadProvider &head, BillBodyProvider &body, Q
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(10, 0, 10, 10);
     m_column->setSpacing(0);
-    connect(&m_body, &ChangeNotifier::changed, this, &NormalSend::redraw);
-    connect(&m_head, &ChangeNotifier::changed, this, &NormalSend::redraw);
+    // The body is told of every typed quantity: the block redraws only when it would differ.
+    connect(&m_body, &ChangeNotifier::changed, this, &NormalSend::redrawIfChanged);
+    connect(&m_head, &ChangeNotifier::changed, this, &NormalSend::redrawIfChanged);
     redraw();
+}
+
+QString NormalSend::shownState() const
+{
+    const CustomerAddressData &a = m_bm.selectAddr;
+    return QStringList{QString::number(m_bm.typeId),
+                       QString::number(int(showsFor(m_bm.typeId))),
+                       QString::number(int(editable())),
+                       a.linkman.value_or(QString()),
+                       a.tel.value_or(QString()),
+                       a.address.value_or(QString()),
+                       m_bm.courierNo,
+                       m_bm.deliveryName}
+        .join(QChar(0x1f));
+}
+
+void NormalSend::redrawIfChanged()
+{
+    if (shownState() != m_shown)
+        redraw();
 }
 
 bool NormalSend::showsFor(qint64 billType)
@@ -105,6 +127,7 @@ bool NormalSend::editable() const
 
 void NormalSend::redraw()
 {
+    m_shown = shownState();
     retireLayoutItems(m_column);
     m_addressRow = nullptr;
     m_addressText = nullptr;

@@ -45,6 +45,9 @@ public:
     ExIconButton *scanButton() const { return m_scan; }
 
 private:
+    // What the block shows, as one text: a notice that leaves it the same redraws nothing.
+    QString shownState() const;
+    void redrawIfChanged();
     QCoro::Task<void> chooseAddress();
     QCoro::Task<void> inputCourier();
     QCoro::Task<void> inputCompany();
@@ -66,5 +69,6 @@ private:
     ExIconButton *m_track = nullptr;
     ExIconButton *m_scan = nullptr;
     bool m_busy = false;
+    QString m_shown;
     LifeGuard m_life;
 };

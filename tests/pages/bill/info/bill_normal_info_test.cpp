@@ -5,10 +5,13 @@
 #include "pages/bill/cart/bill_select_goods_page.h"
 #include "pages/bill/info/bill_card_list.h"
 #include "pages/bill/info/bill_normal_info.h"
+#include "pages/bill/info/normal_money.h"
+#include "util/pub_function.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/screen/page_parts.h"
 #include "widgets/text/super_rich_text.h"
+#include "widgets/text/total_text.h"
 
 #include <QPointer>
 #include <QScrollArea>
@@ -210,17 +213,29 @@ TEST_F(BillNormalInfoTest, PlacedBillTakesNoInput)
 
 namespace {
 
-// A quantity typed on a card of the page shows on that card and in the section's totals; the
-// other cards stay as they were built.
+// A quantity typed on a card of the page shows on that card, in the section's summary and in the
+// money block; the other cards and every other block of the body stay the widgets they were.
 TEST_F(BillNormalInfoTest, AQuantityTypedOnACardShowsOnItAndInTheTotals)
 {
     BillInfoPage *page = openNew(4, 55);
     ASSERT_NE(page, nullptr);
     fill(page, 3);
     BillNormalInfo *info = sub(page);
-    EXPECT_EVENTUALLY(info->mainCards() && info->mainCards()->cardAt(1) != nullptr);
+    EXPECT_EVENTUALLY(info->mainCards() && info->mainCards()->cardAt(2) != nullptr);
     BillCardList *cards = info->mainCards();
-    QWidget *untouched = cards->cardAt(1);
+    const QList<QWidget *> untouched{cards->cardAt(1), cards->cardAt(2)};
+    const QStringList kept{QStringLiteral("billSectionSummary"), QStringLiteral("billEntryRow"),
+                           QStringLiteral("normalMoney"),        QStringLiteral("normalSend"),
+                           QStringLiteral("sendCard"),           QStringLiteral("commentRow")};
+    QList<QPointer<QWidget>> before;
+    for (const QString &name : kept) {
+        before << shownIn(info, name);
+        EXPECT_NE(before.last(), nullptr) << name.toStdString();
+    }
+    auto *money = qobject_cast<NormalMoney *>(shownIn(info, QStringLiteral("normalMoney")));
+    ASSERT_TRUE(money && money->dealTotal());
+    EXPECT_EQ(money->dealTotal()->amountText(), roundToTotal(6.0));
+
     QPointer<BillGoodsCard> card = qobject_cast<BillGoodsCard *>(cards->cardAt(0));
     ASSERT_NE(card, nullptr);
     tap(card->qtyPart());
@@ -228,10 +243,18 @@ TEST_F(BillNormalInfoTest, AQuantityTypedOnACardShowsOnItAndInTheTotals)
     EXPECT_EVENTUALLY(page->bm().sumQty == 9);
     BillGoodsCard *fresh = nullptr;
     EXPECT_EVENTUALLY((fresh = qobject_cast<BillGoodsCard *>(cards->cardAt(0))) != nullptr && !card && !fresh->stale());
-    EXPECT_EQ(cards->cardAt(1), untouched);
+    EXPECT_EQ(info->mainCards(), cards);
+    EXPECT_EQ((QList<QWidget *>{cards->cardAt(1), cards->cardAt(2)}), untouched);
+    for (int i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(shownIn(info, kept[i]), before[i].data()) << kept[i].toStdString();
     auto *summary = qobject_cast<SuperRichText *>(shownIn(info, QStringLiteral("billSectionSummary")));
     ASSERT_NE(summary, nullptr);
     EXPECT_TRUE(summary->plainText().contains(QStringLiteral("数量 9"))) << summary->plainText().toStdString();
+    EXPECT_TRUE(summary->plainText().contains(roundToCurrency(18.0))) << summary->plainText().toStdString();
+    money = qobject_cast<NormalMoney *>(shownIn(info, QStringLiteral("normalMoney")));
+    ASSERT_TRUE(money && money->dealTotal());
+    EXPECT_EQ(money->dealTotal()->amountText(), roundToTotal(18.0));
+    keepShot(QStringLiteral("bill_normal_info_typed_quantity"));
 }
 
 } // namespace

@@ -370,7 +370,8 @@ TEST_F(NormalSendTest, PurchaseBillHasNoAddressLine)
 
 namespace {
 
-// A number typed while the page builds the block anew is kept, and the new block shows it.
+// A number typed while the page builds the block anew (here after the comment changed) is kept,
+// and the new block shows it.
 TEST_F(NormalSendTest, NumberTypedWhileTheBlockIsRebuiltIsKept)
 {
     BillInfoPage *page = openSaleDraft();
@@ -379,6 +380,7 @@ TEST_F(NormalSendTest, NumberTypedWhileTheBlockIsRebuiltIsKept)
     QPointer<NormalSend> first = block();
     tap(first->courierRow());
     EXPECT_EVENTUALLY(visible(QStringLiteral("inputField")) != nullptr);
+    page->bm().comment = QStringLiteral("加急");
     page->bodyProvider().notifyListeners();
     EXPECT_EVENTUALLY(first.isNull());
     enterInput(QStringLiteral("EMS42"));
