@@ -10,6 +10,7 @@
 #include "network/api_request.h"
 #include "services/image_utils.h"
 #include "services/tencent_cos.h"
+#include "util/join_words.h"
 #include "util/prefs.h"
 #include "util/time_utils.h"
 #include "util/translate.h"
@@ -316,7 +317,7 @@ void BM::applySaveResult(qint64 targetStatus, const Json &answer)
     Json data =
         answer.is_object() && answer.contains("data") && answer["data"].is_object() ? answer["data"] : Json::object();
     const QString actionName = BS::getActionName(typeId, int(targetStatus));
-    const QString tips = actionName + u' ' + tt(QStringLiteral("成功")) + u'!';
+    const QString tips = joinWords(actionName, tt(QStringLiteral("成功"))) + u'!';
     data["tips"] = jsonOf(tips);
 
     const bool existing = id != 0;
