@@ -1,4 +1,5 @@
 #include "util/translate.h"
+#include "util/join_words.h"
 
 void TransTable::insert(const QString &source, const QString &translated)
 {
@@ -134,6 +135,16 @@ QString tt(const QString &text)
     if (const QString *hit = lookup(s.store, s.fallback->languageCode, text))
         return *hit;
     return text;
+}
+
+QString joinWords(const QString &first, const QString &second)
+{
+    const std::optional<AppLocale> locale = LocaleShell::locale();
+    const QString language = locale ? locale->languageCode.section(QLatin1Char('_'), 0, 0) : QString();
+    static const QStringList unspaced{QStringLiteral("zh"), QStringLiteral("ja"), QStringLiteral("th")};
+    if (language.isEmpty() || unspaced.contains(language) || first.isEmpty() || second.isEmpty())
+        return first + second;
+    return first + QLatin1Char(' ') + second;
 }
 
 QString ttArgs(const QString &text, const QStringList &args)

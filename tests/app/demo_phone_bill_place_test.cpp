@@ -91,14 +91,14 @@ TEST_F(DemoPhoneBillPlaceTest, ADraftFromTheBillCentreIsPlacedAndListedPlaced)
     EXPECT_EVENTUALLY((confirm = findShownNamed(QStringLiteral("confirmButton"))) != nullptr);
     tap(confirm);
 
-    // The after-save block: the bill's number and "<step> 成功!".
+    // The after-save block: the bill's number and "<step>成功!".
     QLabel *okCode = nullptr;
     EXPECT_EVENTUALLY((okCode = shownChild<QLabel>(page, QStringLiteral("billOkCode"))) != nullptr);
     ASSERT_NE(okCode, nullptr);
     EXPECT_EQ(okCode->text(), code);
     auto *tips = shownChild<QLabel>(page, QStringLiteral("billOkTips"));
     ASSERT_NE(tips, nullptr);
-    EXPECT_EQ(tips->text(), step + QStringLiteral(" 成功!"));
+    EXPECT_EQ(tips->text(), step + QStringLiteral("成功!"));
     const std::optional<DemoBills::Saved> placed = DemoBills::savedBill(db(), draftId);
     ASSERT_TRUE(placed.has_value());
     EXPECT_EQ(placed->status, 1);

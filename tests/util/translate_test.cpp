@@ -1,4 +1,5 @@
 #include "qstring_print.h"
+#include "util/join_words.h"
 #include "util/pub_value.h"
 #include "util/translate.h"
 #include "util/translate_fix.h"
@@ -91,6 +92,29 @@ TEST_F(ShellFixture, WithoutLocaleOrFallbackTextsStayUntranslated)
     LocaleShell::setLocale(AppLocale{"en", ""});
     EXPECT_EQ(tt("丙"), "C");
     EXPECT_EQ(tt("甲"), "甲") << "no fallback locale: no fallback step";
+}
+
+// Two words stand apart only in a language that writes a space between words.
+TEST_F(ShellFixture, JoinedWordsTakeASpaceOnlyWhereTheLanguageWritesOne)
+{
+    EXPECT_EQ(joinWords("出库", "成功"), "出库成功") << "before the first switch texts are Chinese";
+    const struct
+    {
+        const char *lang, *country, *first, *second, *joined;
+    } cases[] = {
+        {"zh", "CN", "出库", "成功", "出库成功"},
+        {"zh", "TW", "出庫", "成功", "出庫成功"},
+        {"ja", "", "出庫", "成功", "出庫成功"},
+        {"th", "", "ส่งออก", "สำเร็จ", "ส่งออกสำเร็จ"},
+        {"en", "", "Shipping", "succeeded", "Shipping succeeded"},
+        {"es", "", "Salida", "correcta", "Salida correcta"},
+        {"en", "", "", "succeeded", "succeeded"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.lang) + " " + c.joined);
+        apply(QString::fromUtf8(c.lang), QString::fromUtf8(c.country));
+        EXPECT_EQ(joinWords(QString::fromUtf8(c.first), QString::fromUtf8(c.second)), QString::fromUtf8(c.joined));
+    }
 }
 
 TEST_F(ShellFixture, EntriesWrittenIntoALoadedTableAreSeenAtOnce)

@@ -433,14 +433,7 @@ QWidget *LeftMenuWidget::buildPanel(const MenuGroup &group)
     row->setSpacing(6);
     bool first = true;
     for (const QList<MenuItem> &items : group.columns) {
-        if (!first)
-            row->addWidget(new ColumnDivider);
-        first = false;
-        auto *column = new QWidget;
-        column->setObjectName(QStringLiteral("menuColumn"));
-        auto *list = new QVBoxLayout(column);
-        list->setContentsMargins(0, 0, 0, 0);
-        list->setSpacing(0);
+        QList<QWidget *> entries;
         for (const MenuItem &item : items) {
             QWidget *entry = nullptr;
             switch (item.kind) {
@@ -464,8 +457,21 @@ QWidget *LeftMenuWidget::buildPanel(const MenuGroup &group)
                 break;
             }
             if (entry)
-                list->addWidget(entry);
+                entries.push_back(entry);
         }
+        // A column none of whose modules the firm has is left out with its divider.
+        if (entries.isEmpty())
+            continue;
+        if (!first)
+            row->addWidget(new ColumnDivider);
+        first = false;
+        auto *column = new QWidget;
+        column->setObjectName(QStringLiteral("menuColumn"));
+        auto *list = new QVBoxLayout(column);
+        list->setContentsMargins(0, 0, 0, 0);
+        list->setSpacing(0);
+        for (QWidget *entry : entries)
+            list->addWidget(entry);
         list->addStretch(1);
         row->addWidget(column);
     }

@@ -15,6 +15,8 @@
 #include "services/image_utils.h"
 #include "services/tencent_cos.h"
 #include "util/env.h"
+#include "util/join_words.h"
+#include "util/prefs.h"
 #include "util/time_utils.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
@@ -312,7 +314,7 @@ void BM::applySaveResult(qint64 targetStatus, const Json &answer)
     Json data =
         answer.is_object() && answer.contains("data") && answer["data"].is_object() ? answer["data"] : Json::object();
     const QString actionName = BS::getActionName(typeId, int(targetStatus));
-    const QString tips = actionName + u' ' + tt(QStringLiteral("成功")) + u'!';
+    const QString tips = joinWords(actionName, tt(QStringLiteral("成功"))) + u'!';
     data["tips"] = jsonOf(tips);
 
     const bool existing = id != 0;

@@ -237,14 +237,27 @@ TEST_F(LeftMenuWidgetTest, ColumnsFollowTheModuleListAndSettings)
     const Case cases[] = {
         {"no colour or size modules", [] {}, kGoods, 1, plainGoods},
         {"colour and size closed", withColourAndSize(false, false), kGoods, 1, plainGoods},
-        {"colour open, size closed", withColourAndSize(true, false), kGoods, 1,
+        {"colour open, size closed",
+         withColourAndSize(true, false),
+         kGoods,
+         1,
          {"module_102", "module_103", "module_105", "module_107"}},
-        {"report column repeats 313", [] { putModule(module(313, QStringLiteral("销售排行"))); }, kReports, 1,
+        // The reports' purchase column has none of its modules here, so the sales column comes first.
+        {"report column repeats 313",
+         [] { putModule(module(313, QStringLiteral("销售排行"))); },
+         kReports,
+         0,
          {"module_313", "module_313"}},
         {"no shop module 701", [] {}, kShop, 1, {"module_706"}},
-        {"shop module 701", [] { putModule(module(701, QStringLiteral("商城"))); }, kShop, 1,
+        {"shop module 701",
+         [] { putModule(module(701, QStringLiteral("商城"))); },
+         kShop,
+         1,
          {"module_706", "shareMall"}},
-        {"bill types, 16 before 15", [] {}, kBills, 2,
+        {"bill types, 16 before 15",
+         [] {},
+         kBills,
+         2,
          {"bill_13", "bill_14", "bill_16", "bill_15", "bill_17", "bill_18"}},
     };
     for (const Case &c : cases) {
@@ -255,6 +268,21 @@ TEST_F(LeftMenuWidgetTest, ColumnsFollowTheModuleListAndSettings)
         EXPECT_EQ(column(panel, c.column), c.entries);
         QTest::mouseMove(menu->foot(), menu->foot()->rect().center());
     }
+    // A column none of whose modules the firm has is left out with its divider; one module is
+    // enough to show it.
+    const auto columnCount = [](const QWidget *panel) {
+        return panel->findChildren<QWidget *>(QStringLiteral("menuColumn")).size();
+    };
+    QWidget *goodsWithout111 = openGroup(kGoods);
+    ASSERT_NE(goodsWithout111, nullptr);
+    EXPECT_EQ(columnCount(goodsWithout111), 2);
+    QTest::mouseMove(menu->foot(), menu->foot()->rect().center());
+    putModule(module(111, QStringLiteral("商品库存分布")));
+    QWidget *goodsWith111 = openGroup(kGoods);
+    ASSERT_NE(goodsWith111, nullptr);
+    EXPECT_EQ(columnCount(goodsWith111), 3);
+    EXPECT_EQ(column(goodsWith111, 2), QStringList{"module_111"});
+    QTest::mouseMove(menu->foot(), menu->foot()->rect().center());
     // An open colour module is titled with the system's name for colours.
     QWidget *goods = openGroup(kGoods);
     EXPECT_EQ(titleOf(entry(goods, QStringLiteral("module_105"))), QStringLiteral("花色"));

@@ -95,7 +95,7 @@ TEST_F(BmSaveTest, NewBillIsPostedThenItsIdGoesBackToZeroWithTheServersIdInTheRe
     EXPECT_EQ(bm.effectBill.id, 501);
     EXPECT_EQ(bm.effectBill.code, QStringLiteral("CG-001"));
     EXPECT_EQ(bm.effectBill.typeId, 1);
-    EXPECT_EQ(bm.effectBill.tips, QStringLiteral("审核 成功!"));
+    EXPECT_EQ(bm.effectBill.tips, QStringLiteral("审核成功!"));
     EXPECT_EQ(bm.effectBill.settle, 1);
     EXPECT_EQ(bm.accountName, QStringLiteral("张三"));
     EXPECT_EQ(bm.accountTime, QStringLiteral("2026-03-04 09:30"));

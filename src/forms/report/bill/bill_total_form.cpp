@@ -6,6 +6,7 @@
 #include "model/bill/bill_math.h"
 #include "model/firm.h"
 #include "model/user_rights.h"
+#include "util/join_words.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
 #include "widgets/grid/data_grid/model/data_row_values.h"
@@ -91,7 +92,7 @@ BillTotalForm::BillTotalForm(const Args &args)
     addPeriodCombo({.width = 300});
     addFilterButton();
     const BillConfigData config = Firm::billConfigList.value(m_args.typeId);
-    addReportExportAndPrint(config.shortName.value_or(QString()) + QLatin1Char(' ') + tt(QStringLiteral("汇总统计")));
+    addReportExportAndPrint(joinWords(config.shortName.value_or(QString()), tt(QStringLiteral("汇总统计"))));
     addGroupBoxes(groupLabels(m_args.typeId));
 }
 
@@ -297,7 +298,7 @@ QWidget *BillTotalForm::buildTitle()
     icon->setObjectName(QStringLiteral("billTotalTypeIcon"));
     line->addWidget(icon);
     const BillConfigData config = Firm::billConfigList.value(m_args.typeId);
-    QLabel *text = plainLabel(config.shortName.value_or(QString()) + QLatin1Char(' ') + tt(QStringLiteral("汇总统计")),
+    QLabel *text = plainLabel(joinWords(config.shortName.value_or(QString()), tt(QStringLiteral("汇总统计"))),
                               17, theme.components.textColor, QFont::Bold);
     text->setObjectName(QStringLiteral("billTotalTitleText"));
     line->addWidget(text);

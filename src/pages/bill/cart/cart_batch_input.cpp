@@ -300,6 +300,13 @@ bool CartBatchInput::addBatch()
     }
     const QString date = dateText();
     const double qty = strToDouble(m_qty->text());
+    // A batch brought in with nothing or less would corrupt its stock. A stock take may count a
+    // batch at 0: that is how a batch that is gone is recorded.
+    const bool stockTake = m_goods.bm && m_goods.bm->typeId == 10;
+    if (qty < 0 || (qty == 0 && !stockTake)) {
+        uiTips(tt(QStringLiteral("数量必须大于0")));
+        return false;
+    }
     const BillEdit edit(m_goods.bm);
     if (!m_batch) {
         SkuKey key = m_idMap;

@@ -429,16 +429,17 @@ QWidget *CartBatchOut::batchCell(const StockGoodsBatchData &row)
         qint64 days = 0;
         if (expiry)
             days = qint64(std::floor(double(TimeUtils::dayStart().secsTo(*expiry)) / (24 * 60 * 60)));
+        // A batch without a production date has no expiry: it is never shown as due.
         QString text;
-        if (days >= 1)
+        if (expiry && days >= 1)
             text = ttArgs(QStringLiteral("剩余%s天"), {QString::number(days)});
-        else if (days < 0)
+        else if (expiry && days < 0)
             text = ttArgs(QStringLiteral("过期%s天"), {QString::number(-days)});
-        else
+        else if (expiry)
             text = tt(QStringLiteral("已到期"));
         QColor color = look.grey;
         QFont::Weight weight = QFont::Normal;
-        if (days < m_goods.warnDays) {
+        if (expiry && days < m_goods.warnDays) {
             color = days < 0 ? look.expired : look.warn;
             weight = days < 0 ? QFont::Bold : QFont::Normal;
         }

@@ -330,7 +330,7 @@ TEST_F(BillTotalFormTest, PurchaseAndTransferColumns)
     for (const char *field : {"cost_price", "cost_total", "profit", "profit_rate", "profit_pct", "back_total"})
         EXPECT_EQ(column(purchase, field), nullptr) << field;
     EXPECT_NE(column(purchase, "sum_round"), nullptr);
-    EXPECT_EQ(purchase->findChild<QLabel *>(QStringLiteral("billTotalTitleText"))->text(), QStringLiteral("简1 汇总统计"));
+    EXPECT_EQ(purchase->findChild<QLabel *>(QStringLiteral("billTotalTitleText"))->text(), QStringLiteral("简1汇总统计"));
     doubleClick(purchase, 0, "qty");
     auto *list = dynamic_cast<BillListForm *>(tabs().selectedContent());
     ASSERT_NE(list, nullptr);

@@ -188,7 +188,7 @@ TEST_F(CartBatchInputTest, KeyboardActionAddsBatchesOneAfterAnotherAndExitReport
     for (const char *code : {"B1", "B2", "B3"}) {
         SCOPED_TRACE(code);
         type(form->codeEdit(), QString::fromLatin1(code));
-        type(form->qtyEdit(), code == QByteArray("B3") ? QString() : QStringLiteral("2"));
+        type(form->qtyEdit(), code == QByteArray("B3") ? QStringLiteral("1.5") : QStringLiteral("2"));
         QTest::keyClick(form->qtyEdit()->field(), Qt::Key_Return);
         EXPECT_EQ(form->codeEdit()->text(), QString());
         EXPECT_EQ(form->qtyEdit()->text(), QString());
@@ -208,12 +208,56 @@ TEST_F(CartBatchInputTest, KeyboardActionAddsBatchesOneAfterAnotherAndExitReport
     for (const auto &b : result->batchs)
         codes << b->code;
     EXPECT_EQ(codes, (QStringList{"B1", "B2", "B3"}));
-    // An empty quantity is kept as 0; the known batch took its book stock and cost.
-    EXPECT_EQ(result->batchs.at(2)->qty, 0);
+    // The known batch took its book stock and cost.
+    EXPECT_EQ(result->batchs.at(2)->qty, 1.5);
     EXPECT_EQ(result->batchs.at(1)->stockQty, 10);
     EXPECT_EQ(result->batchs.at(1)->billCostPrice, 3.5);
     EXPECT_EQ(result->batchs.at(0)->stockQty, 0);
     EXPECT_FALSE(result->batchs.at(0)->prodDate.has_value());
+}
+
+// Bringing in nothing or less would corrupt the batch's stock; a stock take counts a batch that is
+// gone at 0.
+TEST_F(CartBatchInputTest, AQuantityOfNothingOrLessIsRefusedAndAStockTakeCountsZero)
+{
+    const struct
+    {
+        qint64 billType;
+        const char *typed;
+        const char *tip; // empty: saved
+    } cases[] = {
+        {1, "", "数量必须大于0"}, {1, "0", "数量必须大于0"}, {12, "0", "数量必须大于0"}, {10, "0", ""}, {1, "0.5", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.billType) + " " + c.typed);
+        bm.typeId = c.billType;
+        ui->tips.clear();
+        closed = false;
+        result = nullptr;
+        auto goods = batchLine(true, false);
+        CartBatchInput *form = openForm(*goods);
+        ASSERT_NE(form, nullptr);
+        type(form->codeEdit(), QStringLiteral("Q1"));
+        type(form->qtyEdit(), QString::fromUtf8(c.typed));
+        QTest::mouseClick(button(form, QStringLiteral("保存")), Qt::LeftButton);
+        if (*c.tip) {
+            ASSERT_EQ(ui->tips.size(), 1);
+            EXPECT_EQ(ui->tips.last(), QString::fromUtf8(c.tip));
+            // Nothing was stored, and the form keeps what was typed.
+            EXPECT_EQ(sku(*goods), nullptr);
+            QApplication::processEvents();
+            EXPECT_FALSE(closed);
+            EXPECT_EQ(form->codeEdit()->text(), QStringLiteral("Q1"));
+            QTest::mouseClick(button(form, QStringLiteral("退出")), Qt::LeftButton);
+            EXPECT_EVENTUALLY(closed);
+        } else {
+            EXPECT_TRUE(ui->tips.isEmpty());
+            EXPECT_EVENTUALLY(closed);
+            ASSERT_NE(sku(*goods), nullptr);
+            ASSERT_EQ(sku(*goods)->batchs.size(), 1);
+            EXPECT_EQ(sku(*goods)->batchs.first()->qty, strToDouble(QString::fromUtf8(c.typed)));
+        }
+    }
 }
 
 TEST_F(CartBatchInputTest, SameCodeAndDateReplacesTheQuantity)

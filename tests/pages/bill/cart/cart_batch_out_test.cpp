@@ -176,7 +176,8 @@ TEST_F(CartBatchOutTest, ShelfLifeShowsTheDaysLeftFromTheStartOfToday)
                     {QStringLiteral("到期：2026-03-03"), QStringLiteral("过期1天"), QColor::fromRgba(0xFFBE73CC)},
                     {QStringLiteral("到期：2026-03-14"), QStringLiteral("剩余10天"), QColor::fromRgba(0xFFEEA300)},
                     {QStringLiteral("到期：2026-03-31"), QStringLiteral("剩余27天"), QColor::fromRgba(0xFF999999)},
-                    {QStringLiteral("到期："), QStringLiteral("已到期"), QColor::fromRgba(0xFFEEA300)}};
+                    // No production date: no expiry, and nothing says it is due.
+                    {QStringLiteral("到期："), QString(), QColor::fromRgba(0xFF999999)}};
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         auto *expiry = inRow<QLabel>(i, QStringLiteral("batchExpiry"));

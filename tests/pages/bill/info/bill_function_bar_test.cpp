@@ -265,7 +265,7 @@ TEST_F(BillFunctionBarTest, SavingSendsTheStatusOfTheButton)
         QString tips;
     };
     for (const Case &c :
-         QList<Case>{{"barDraft", 0, QStringLiteral("保存 成功!")}, {"barPlace", 1, QStringLiteral("审核 成功!")}}) {
+         QList<Case>{{"barDraft", 0, QStringLiteral("保存成功!")}, {"barPlace", 1, QStringLiteral("审核成功!")}}) {
         SCOPED_TRACE(c.button);
         server.clearRequests();
         ui->answerConfirm(true);
@@ -330,7 +330,7 @@ TEST_F(BillFunctionBarTest, TenLinesShipThroughTheShippingView)
             const QList<Json> bodies = server.bodiesTo("POST", "bill/info");
             ASSERT_EQ(bodies.size(), 1);
             EXPECT_EQ(bodies[0]["status"], 2);
-            EXPECT_EQ(page->bm().effectBill.tips, QStringLiteral("发货 成功!"));
+            EXPECT_EQ(page->bm().effectBill.tips, QStringLiteral("发货成功!"));
         } else {
             BillSendPage *view = nullptr;
             EXPECT_EVENTUALLY((view = qobject_cast<BillSendPage *>(phoneTop())) != nullptr);
