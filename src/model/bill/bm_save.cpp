@@ -16,7 +16,6 @@
 #include "services/tencent_cos.h"
 #include "util/env.h"
 #include "util/join_words.h"
-#include "util/prefs.h"
 #include "util/time_utils.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
