@@ -160,8 +160,10 @@ TEST_F(SaveFileRouteTest, RouteAnswersThePathOrNone)
 TEST_F(SaveFileRouteTest, TheDialogStartsInTheDocumentsThenTheLastFolderOverACleanBackdrop)
 {
     Prefs::getInstance().remove(QStringLiteral("lastSaveFolder"));
-    home->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    home->setStyleSheet(QStringLiteral("font-size: 40px; color: black"));
+    auto *label = qobject_cast<QLabel *>(home);
+    ASSERT_NE(label, nullptr);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setStyleSheet(QStringLiteral("font-size: 40px; color: black"));
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     EXPECT_EQ(saveDialogStart(QStringLiteral("grid_.xlsx")), QDir(documents).filePath(QStringLiteral("grid_.xlsx")));
 
