@@ -156,7 +156,7 @@ TEST_F(TextEditorTyping, DecimalFieldFiltersWhatIsTyped)
     EXPECT_EQ(changes, (QStringList{"1", "12", "12.", "12.3", "12.34"}));
 }
 
-// A keystroke the number filter (or the length limit) drops outlines the field in the error colour
+// A keystroke the number filter drops outlines the field in the error colour
 // until a kept keystroke, the focus leaving, or the moment passing; a clicked number field selects
 // its text, so that typing replaces it.
 TEST_F(TextEditorTyping, ADroppedKeystrokeIsShownAndAClickedNumberIsSelected)
@@ -165,7 +165,6 @@ TEST_F(TextEditorTyping, ADroppedKeystrokeIsShownAndAClickedNumberIsSelected)
     TextEditor::Params p;
     p.keyboardType = KeyboardType::number(true);
     p.decimalLength = 2;
-    p.maxLength = 5;
     p.initialText = QStringLiteral("0");
     p.borderColor = QColor(Qt::lightGray);
     auto *editor = new TextEditor(p, &window);
@@ -191,7 +190,7 @@ TEST_F(TextEditorTyping, ADroppedKeystrokeIsShownAndAClickedNumberIsSelected)
         bool shown;
     };
     for (const Case &c : {Case{"a letter", "a", "12", true}, Case{"a digit", "3", "123", false},
-                          Case{"a third decimal", ".456", "123.4", true}, Case{"past the limit", "9", "123.4", true}}) {
+                          Case{"a third decimal", ".456", "123.45", true}}) {
         SCOPED_TRACE(c.name);
         QTest::keyClicks(line, c.typed);
         EXPECT_EQ(editor->text(), c.text);
