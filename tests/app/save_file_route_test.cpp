@@ -179,7 +179,7 @@ TEST_F(SaveFileRouteTest, TheDialogStartsInTheDocumentsThenTheLastFolderOverACle
     };
     const QVariant chosen = QCoro::waitFor(uiOpenRoute(
         "saveFileDialog", QVariantMap{{"title", "T"}, {"fileName", "f.png"}, {"mimeType", "image/png"}}));
-    EXPECT_EQ(chosen, QVariant(answer));
+    EXPECT_EQ(chosen.toString(), dir.filePath(QStringLiteral("a.png")));
     EXPECT_EQ(saveDialogStart(QStringLiteral("grid_.xlsx")), QDir(dir.path()).filePath(QStringLiteral("grid_.xlsx")));
     EXPECT_EQ(saveDialogStart(QStringLiteral("/elsewhere/x.xlsx")), QStringLiteral("/elsewhere/x.xlsx"));
 

@@ -666,16 +666,18 @@ TEST_F(GoodsListFormTest, RowMenuItemsOpenTheirFormsForTheClickedGoods)
         QApplication::processEvents();
         return ids;
     };
+    server.clearRequests();
+    // The right-clicked row is checked too.
     clickCell(form, 2, QStringLiteral("name"), Qt::RightButton);
     tapMenu(form, "labelEntry");
-    EXPECT_EQ(labelsPrinted(), (QStringList{"1", "2"}));
+    EXPECT_EQ(labelsPrinted(), (QStringList{"1", "2", "3"}));
 
     QWidget *toolLabel = form->findChild<QWidget *>(QStringLiteral("goodsListLabel"));
     ASSERT_NE(toolLabel, nullptr);
     tabs().select(tabs().indexOfContent(form));
     QApplication::processEvents();
     click(toolLabel);
-    EXPECT_EQ(labelsPrinted(), (QStringList{"1", "2"}));
+    EXPECT_EQ(labelsPrinted(), (QStringList{"1", "2", "3"}));
 
     form->clearSelection();
     EXPECT_EVENTUALLY(form->model().selectedGoods.isEmpty());
