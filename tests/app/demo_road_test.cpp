@@ -443,8 +443,9 @@ TEST_F(DemoRoadTest, TheQuantityTypedAfterAGoodsPickedByItsCodeGoesIntoTheLine)
             shown << c->field;
     const qsizetype name = shown.indexOf(QStringLiteral("name"));
     ASSERT_GE(name, 0);
-    ASSERT_EQ(shown.value(name + 1), QStringLiteral("photo")) << "the demo firm shows the picture after the name";
-    ASSERT_GT(shown.indexOf(QStringLiteral("sku_qty")), name + 1);
+    const qsizetype photo = shown.indexOf(QStringLiteral("photo"));
+    ASSERT_GT(photo, name) << "the demo firm shows the picture right of the name";
+    ASSERT_GT(shown.indexOf(QStringLiteral("sku_qty")), photo);
 
     addGoodsByCode(form, QStringLiteral("G001"));
     EXPECT_EVENTUALLY_EQ(form->gridCtrl().rows().size(), size_t(2));

@@ -136,6 +136,8 @@ void TextEditor::setText(const QString &text)
         m_multi->setPlainText(text);
     m_adjusting = false;
     m_lastText = this->text();
+    // Text the program sets ends the warning of a dropped keystroke.
+    showRefusal(false);
     updateClearButton();
     update();
 }
