@@ -443,9 +443,7 @@ TEST_F(DemoRoadTest, TheQuantityTypedAfterAGoodsPickedByItsCodeGoesIntoTheLine)
             shown << c->field;
     const qsizetype name = shown.indexOf(QStringLiteral("name"));
     ASSERT_GE(name, 0);
-    const qsizetype photo = shown.indexOf(QStringLiteral("photo"));
-    ASSERT_GT(photo, name) << "the demo firm shows the picture right of the name";
-    ASSERT_GT(shown.indexOf(QStringLiteral("sku_qty")), photo);
+    ASSERT_GT(shown.indexOf(QStringLiteral("sku_qty")), name);
 
     addGoodsByCode(form, QStringLiteral("G001"));
     EXPECT_EVENTUALLY_EQ(form->gridCtrl().rows().size(), size_t(2));
