@@ -112,7 +112,6 @@
 #include <QApplication>
 #include <QDebug>
 #include <QEvent>
-#include <QFileDialog>
 #include <QLabel>
 #include <QMimeDatabase>
 #include <QNetworkInformation>
@@ -228,8 +227,10 @@ public:
 
     explicit SaveFileDialogRoute(const Args &args) : m_args(args)
     {
-        // The screen it covers stays in view behind the dialog: it is built before it is pushed.
-        if (RouteNavigator *nav = Routes::inst().navigatorKey(); nav && nav->top())
+        // On the phone the screen it covers stays in view behind the dialog: it is built before
+        // it is pushed. A desktop window floats over the main window itself and paints nothing
+        // of it.
+        if (RouteNavigator *nav = Routes::inst().navigatorKey(); !ENV::desktopMode && nav && nav->top())
             m_beneath = nav->top()->grab();
         // Asked once the route is on the stack, so that its answer closes this very route.
         QTimer::singleShot(0, this, [this] { ask(); });
@@ -254,11 +255,7 @@ private:
         QPointer<SaveFileDialogRoute> self(this);
         const QMimeType mime = QMimeDatabase().mimeTypeForName(m_args.mimeType);
         const QString filter = mime.isValid() && !mime.isDefault() ? mime.filterString() : QString();
-        QString path;
-        if (const auto &saveFile = fileDialogSeam().saveFile)
-            path = co_await saveFile(m_args.title, m_args.fileName, filter);
-        else
-            path = QFileDialog::getSaveFileName(nullptr, m_args.title, m_args.fileName, filter);
+        const QString path = co_await askSavePath(m_args.title, m_args.fileName, filter);
         if (!self)
             co_return;
         const QVariant answer = path.isEmpty() ? QVariant() : QVariant(path);

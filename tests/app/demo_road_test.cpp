@@ -17,6 +17,7 @@
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/item_editor.h"
 #include "widgets/editor/text_editor.h"
+#include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
 #include "widgets/grid/data_grid/ui/data_base_cell.h"
 #include "widgets/grid/data_grid/ui/data_base_row.h"
 #include "widgets/grid/data_grid/ui/data_body_rows.h"
@@ -425,6 +426,37 @@ TEST_F(DemoRoadTest, TheAdministratorSellsTwoGoodsAndFindsTheBillAgain)
     EXPECT_DOUBLE_EQ(again->bm().finalTotal, total);
     EXPECT_EQ(again->bm().customer.id, std::optional<qint64>(customer));
     EXPECT_TRUE(unansweredPaths().isEmpty()) << unansweredPaths().join(u',').toStdString();
+}
+
+// A goods picked by its code in the entry row's 货号 cell: the cursor goes on right of 品名 to the
+// first cell that takes a typed value, past the picture column, with its editor open, so the
+// quantity typed next goes into the line.
+TEST_F(DemoRoadTest, TheQuantityTypedAfterAGoodsPickedByItsCodeGoesIntoTheLine)
+{
+    logInAs(kAdmin);
+    GoodsBillForm *form = openNewBill(kSalesGroup, kSalesModule, kSalesBill);
+    ASSERT_TRUE(form);
+    ASSERT_GT(chooseCustomer(form), 0);
+    QStringList shown;
+    for (const DataColumnPtr &c : *form->gridCtrl().columns)
+        if (!c->hide)
+            shown << c->field;
+    const qsizetype name = shown.indexOf(QStringLiteral("name"));
+    ASSERT_GE(name, 0);
+    ASSERT_GT(shown.indexOf(QStringLiteral("sku_qty")), name);
+
+    addGoodsByCode(form, QStringLiteral("G001"));
+    EXPECT_EVENTUALLY_EQ(form->gridCtrl().rows().size(), size_t(2));
+    DataGridStateManager *grid = form->gridCtrl().stateManager;
+    ASSERT_TRUE(grid);
+    EXPECT_EVENTUALLY(grid->cellState().currentColumnField() == std::optional<QString>(QStringLiteral("sku_qty")) &&
+                      grid->editingState().isEditing());
+    EXPECT_EVENTUALLY(QApplication::focusWidget() && form->mainGrid()->isAncestorOf(QApplication::focusWidget()));
+    typeOnFocus(QStringLiteral("3"));
+    shot(root.get(), QStringLiteral("demo_bill_quantity_after_code"));
+    keyOnFocus(Qt::Key_Return);
+    EXPECT_EVENTUALLY(form->bm().sumQty == 3.0);
+    EXPECT_DOUBLE_EQ(cellNumber(form, 0, "sku_qty"), 3);
 }
 
 // The home tab's block column after a sale on credit: today's sales count up to the new total

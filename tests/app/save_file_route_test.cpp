@@ -1,6 +1,8 @@
 #include "model/excel_model.h"
 #include "sys_routes.h"
+#include "support/test_paths.h"
 #include "util/env.h"
+#include "util/prefs.h"
 #include "util/ui_seam.h"
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/dialog_seam.h"
@@ -10,8 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -147,4 +152,43 @@ TEST_F(SaveFileRouteTest, RouteAnswersThePathOrNone)
     EXPECT_FALSE(QCoro::waitFor(std::move(bad)).isValid());
     EXPECT_EQ(nav->depth(), 1);
     EXPECT_EQ(toasts, QStringList{QString::fromUtf8("模块没有找到或不支持在此处使用")});
+}
+
+// The system's dialog opens in the documents folder, then in the folder last saved into; a name
+// that holds its folder keeps it. On the desktop the route floats over the main window and
+// paints no picture of what lies under it.
+TEST_F(SaveFileRouteTest, TheDialogStartsInTheDocumentsThenTheLastFolderOverACleanBackdrop)
+{
+    Prefs::getInstance().remove(QStringLiteral("lastSaveFolder"));
+    auto *label = qobject_cast<QLabel *>(home);
+    ASSERT_NE(label, nullptr);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setStyleSheet(QStringLiteral("font-size: 40px; color: black"));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(saveDialogStart(QStringLiteral("grid_.xlsx")), QDir(documents).filePath(QStringLiteral("grid_.xlsx")));
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    answer = dir.filePath(QStringLiteral("a.png"));
+    QImage route;
+    fileDialogSeam().saveFile = [this, &route](QString, QString, QString) -> QCoro::Task<QString> {
+        if (QWidget *top = nav->top())
+            route = top->grab().toImage();
+        window->grab().save(artefactPath(QStringLiteral("save-file-route.png")));
+        co_return answer;
+    };
+    const QVariant chosen = QCoro::waitFor(uiOpenRoute(
+        "saveFileDialog", QVariantMap{{"title", "T"}, {"fileName", "f.png"}, {"mimeType", "image/png"}}));
+    EXPECT_EQ(chosen.toString(), dir.filePath(QStringLiteral("a.png")));
+    EXPECT_EQ(saveDialogStart(QStringLiteral("grid_.xlsx")), QDir(dir.path()).filePath(QStringLiteral("grid_.xlsx")));
+    EXPECT_EQ(saveDialogStart(QStringLiteral("/elsewhere/x.xlsx")), QStringLiteral("/elsewhere/x.xlsx"));
+
+    ASSERT_FALSE(route.isNull());
+    const QRgb first = route.pixel(0, 0);
+    int others = 0;
+    for (int y = 0; y < route.height(); ++y)
+        for (int x = 0; x < route.width(); ++x)
+            others += route.pixel(x, y) != first;
+    EXPECT_EQ(others, 0) << "the route paints one plain backdrop";
+    Prefs::getInstance().remove(QStringLiteral("lastSaveFolder"));
 }

@@ -70,16 +70,41 @@ int entryRowIndex(const std::vector<DataRowPtr> &rows)
     return int(rows.size());
 }
 
-// The row at index becomes current on its name cell; the cursor then steps to the next cell and
-// its editor opens, so the user goes on typing there.
+// A cell the user can type a value into: a picture or read-only cell would take the keys typed
+// after a goods is picked and lose them.
+bool takesTypedValue(const DataColumnPtr &column)
+{
+    return column && !column->hide && !column->readOnly && column->enableEditingMode &&
+           column->type->kind() != DataColumnKind::Image;
+}
+
+// The row at index becomes current on its name cell; the cursor then steps right to the first
+// cell that takes a typed value and its editor opens, so the user goes on typing there.
 void editAfterName(FormGridController &ctrl, int index)
 {
     const std::vector<DataRowPtr> rows = ctrl.rows();
     if (!ctrl.stateManager || index < 0 || index >= int(rows.size()))
         return;
     ctrl.setFocusCell(QStringLiteral("name"), rows[size_t(index)]);
-    ctrl.stateManager->keyboardState().moveCurrentCell(DataMoveDirection::Right);
-    ctrl.stateManager->editingState().setEditing(true);
+    DataGridStateManager &grid = *ctrl.stateManager;
+    CellState &cells = grid.cellState();
+    const std::optional<DataGridCellPosition> start = cells.currentCellPosition();
+    if (!start)
+        return;
+    std::optional<int> at = start->columnIdx;
+    while (true) {
+        grid.keyboardState().moveCurrentCell(DataMoveDirection::Right);
+        const std::optional<DataGridCellPosition> now = cells.currentCellPosition();
+        if (!now || now->columnIdx == at)
+            break;
+        at = now->columnIdx;
+        if (takesTypedValue(cells.currentColumn())) {
+            grid.editingState().setEditing(true);
+            return;
+        }
+    }
+    // Nothing right of the name takes a value: the cursor stays where it was.
+    ctrl.setFocusCell(QStringLiteral("name"), rows[size_t(index)]);
 }
 
 // A SKU line added by the multi-select form goes just above the entry row; the grid shows it and

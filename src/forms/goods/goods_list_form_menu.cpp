@@ -223,18 +223,25 @@ QCoro::Task<void> GoodsListForm::openBatchPage(int index, QWidget *sheetItem)
 QCoro::Task<void> GoodsListForm::printLabel(DataRowPtr row)
 {
     const Alive alive = m_life.watch();
-    if (m_model.selectedGoods.size() > 1) {
-        co_await showTipsDialog(
-            {.content = tt(QStringLiteral("如果要选择多个商品及数量打印标签，可以去进货单选择多商品后打印"))});
+    // The ticked goods, each once in the order ticked; without any, the given row's.
+    QList<qint64> ids;
+    for (const GoodsListData &g : std::as_const(m_model.selectedGoods))
+        if (const qint64 id = g.id.get(); id > 0 && !ids.contains(id))
+            ids.append(id);
+    if (ids.isEmpty()) {
+        if (const std::optional<qint64> id = gridRowInt(row, "id"))
+            ids.append(*id);
+    }
+    if (ids.isEmpty()) {
+        uiToast(tt(QStringLiteral("请在左边方框列先勾选货品再批量处理")), kNoSelectionToastMs);
+        co_return;
+    }
+    QList<LabelGoods> labels;
+    for (const qint64 id : std::as_const(ids)) {
+        labels += co_await PrintLabelModel::buildGoodsLabel(id);
         if (!alive)
             co_return;
     }
-    const std::optional<qint64> id = gridRowInt(row, "id");
-    if (!id)
-        co_return;
-    const QList<LabelGoods> labels = co_await PrintLabelModel::buildGoodsLabel(*id);
-    if (!alive)
-        co_return;
     co_await FormRoutes::inst().to(new PrintLabelForm(labels), ToOptions{.maxWindow = true});
 }
 

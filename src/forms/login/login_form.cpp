@@ -21,6 +21,7 @@
 #include "widgets/area/server_area_select.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/card/ex_icon.h"
+#include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/wechat_service_dialog.h"
 #include "widgets/display/language_select.h"
@@ -57,6 +58,7 @@ constexpr int kServiceGlyph = 0xE7B3;
 constexpr int kCardWidth = 320;
 constexpr int kCardHeight = 420;
 constexpr int kCardShadow = 12; // room around the card for its shadow
+constexpr int kDemoGap = 10;    // between the card's title and the demo choice under it
 constexpr int kPasswordRowHeight = 50;
 
 // The window's background: the cover picture over a diagonal gradient of the primary colours.
@@ -400,7 +402,15 @@ QCoro::Task<void> LoginForm::openDemo()
 {
     if (!demoShown())
         co_return;
-    co_await showScaffoldDialog(new SelectDemoTradeForm);
+    // Over a dimmed window and below the card's title, which stays in view.
+    CustomDialogArgs args;
+    QWidget *root = DialogEnv::root();
+    QWidget *title = m_card ? m_card->findChild<QWidget *>(QStringLiteral("loginProduct")) : nullptr;
+    if (root && title && title->isVisible()) {
+        const int below = title->mapTo(root, QPoint(0, title->height())).y() + kDemoGap;
+        args.insetPadding = QMargins(30, qMax(20, below), 30, 20);
+    }
+    co_await showCustomDialog(new SelectDemoTradeForm, args);
 }
 
 void LoginForm::areaChanged()

@@ -1,6 +1,7 @@
 #include "widgets/dialog/dialog_route.h"
 
 #include "widgets/dialog/dialog_env.h"
+#include "widgets/focus_keeper.h"
 #include "widgets/route/routes.h"
 #include "widgets/toast/toast.h"
 
@@ -235,17 +236,8 @@ bool DialogRoute::eventFilter(QObject *watched, QEvent *event)
 
 bool DialogRoute::focusNextPrevChild(bool next)
 {
-    // Tab cycles among the route's own widgets only.
-    QList<QWidget *> chain;
-    for (auto *w : findChildren<QWidget *>()) {
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) && w->isEnabled())
-            chain.append(w);
-    }
-    if (chain.isEmpty())
-        return true;
-    int at = chain.indexOf(QApplication::focusWidget());
-    at = at < 0 ? (next ? 0 : chain.size() - 1) : (at + (next ? 1 : chain.size() - 1)) % chain.size();
-    chain[at]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // Tab cycles among the route's own widgets only, in the order they are read.
+    moveFocusInReadingOrder(this, next);
     return true;
 }
 

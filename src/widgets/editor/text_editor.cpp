@@ -136,6 +136,8 @@ void TextEditor::setText(const QString &text)
         m_multi->setPlainText(text);
     m_adjusting = false;
     m_lastText = this->text();
+    // Text the program sets ends the warning of a dropped keystroke.
+    showRefusal(false);
     updateClearButton();
     update();
 }
@@ -227,9 +229,30 @@ QString TextEditor::applyFilters(const QString &oldText, const QString &newText)
     return out;
 }
 
+void TextEditor::showRefusal(bool refused)
+{
+    if (refused) {
+        if (!m_refusalTimer) {
+            m_refusalTimer = new QTimer(this);
+            m_refusalTimer->setSingleShot(true);
+            m_refusalTimer->setInterval(kRefusedShowMs);
+            connect(m_refusalTimer, &QTimer::timeout, this, [this] { showRefusal(false); });
+        }
+        m_refusalTimer->start();
+    } else if (m_refusalTimer) {
+        m_refusalTimer->stop();
+    }
+    if (refused == m_refused)
+        return;
+    m_refused = refused;
+    update();
+}
+
 void TextEditor::textEdited(const QString &newText)
 {
     const QString kept = applyFilters(m_lastText, newText);
+    // Fewer characters than the edit gave: the filter or the length limit dropped some.
+    showRefusal(kept.size() < newText.size());
     if (kept != newText) {
         m_adjusting = true;
         if (m_line) {
@@ -263,7 +286,7 @@ bool TextEditor::eventFilter(QObject *watched, QEvent *event)
             if (m_params.onFocus)
                 m_params.onFocus();
             // Deferred so that the click that brought the focus does not undo the selection.
-            if (m_params.selectAllOnFocus)
+            if (m_params.selectAllOnFocus || m_params.keyboardType.kind == KeyboardType::Kind::Number)
                 QTimer::singleShot(0, this, [this] {
                     if (m_hasFocus)
                         selectAll();
@@ -272,6 +295,7 @@ bool TextEditor::eventFilter(QObject *watched, QEvent *event)
             update();
         } else if (event->type() == QEvent::FocusOut) {
             m_hasFocus = false;
+            showRefusal(false);
             updateClearButton();
             if (m_params.onBlur)
                 m_params.onBlur(text());
@@ -312,13 +336,19 @@ void TextEditor::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const std::optional<QColor> fill = m_hovered && m_params.hoverColor ? m_params.hoverColor : m_params.fillColor;
-    if (fill || m_params.borderColor) {
+    if (fill || m_params.borderColor || m_refused) {
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_params.borderRadius,
                             m_params.borderRadius);
         if (fill)
             p.fillPath(path, *fill);
-        if (m_params.borderColor) {
+        if (m_refused) {
+            QPainterPath inner;
+            inner.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), m_params.borderRadius,
+                                 m_params.borderRadius);
+            p.setPen(QPen(currentTheme().dialog.error, 2));
+            p.drawPath(inner);
+        } else if (m_params.borderColor) {
             p.setPen(QPen(*m_params.borderColor, 1));
             p.drawPath(path);
         }

@@ -12,6 +12,7 @@
 #include <optional>
 
 class QLineEdit;
+class QTimer;
 class QPlainTextEdit;
 
 // The keyboard a field asks for. Its decimal and signed flags switch on the number filter.
@@ -49,9 +50,11 @@ using InputFilter = std::function<QString(const QString &oldText, const QString 
 QString filterNumberText(const QString &text, QChar decimalChar, int decimalLength, bool signedNumber);
 
 // The one text field of the program: a fixed look (rounded outline, optional fill, hint
-// "请输入"), an optional clear button, select-all on focus, focus and submit callbacks, and the
-// number filter. The filter works on what the user types, pastes or deletes; text the program
-// sets (the initial text, setText) is taken as it is.
+// "请输入"), an optional clear button, select-all on focus (always for a number field, so that a
+// click into "0" types over it), focus and submit callbacks, and the number filter. The filter
+// works on what the user types, pastes or deletes; text the program sets (the initial text,
+// setText) is taken as it is. A typed character the filter drops outlines the field in the error
+// colour for a moment, so that no key is lost unseen.
 class TextEditor : public QWidget
 {
     Q_OBJECT
@@ -113,6 +116,11 @@ public:
     // The number filter's decimal separator: the firm's, from its currency style.
     static QChar decimalChar();
 
+    // How long the error outline stays after a dropped character.
+    static constexpr int kRefusedShowMs = 1200;
+    // The error outline is showing: the last edit lost a typed character.
+    bool showsRefusal() const { return m_refused; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
@@ -125,6 +133,7 @@ private:
     void submit();
     void clear();
     void updateClearButton();
+    void showRefusal(bool refused);
 
     Params m_params;
     QLineEdit *m_line = nullptr;
@@ -134,4 +143,6 @@ private:
     bool m_hasFocus = false;
     bool m_hovered = false;
     bool m_adjusting = false;
+    bool m_refused = false;
+    QTimer *m_refusalTimer = nullptr;
 };

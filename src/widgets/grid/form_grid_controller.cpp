@@ -582,7 +582,8 @@ void FormGridController::scrollToTop()
     const std::vector<DataRowPtr> shown = rows();
     if (!stateManager || shown.empty())
         return;
-    stateManager->scrollState().moveScrollByRow(DataMoveDirection::Up, int(shown.size()));
+    // Moving up to row 1 brings row 0, the first, into view at the top.
+    stateManager->scrollState().moveScrollByRow(DataMoveDirection::Up, 1);
     stateManager->notifyListeners();
 }
 

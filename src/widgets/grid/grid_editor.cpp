@@ -11,6 +11,7 @@
 #include "widgets/theme/icon_font.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -553,6 +554,51 @@ void GridEditor::editingComplete()
     m_body->update();
 }
 
+bool GridEditor::stepEdit(bool forward)
+{
+    int column = editColumn();
+    int row = editRow();
+    if (column < 0 || row < 0)
+        return false;
+    const int columns = int(ctl().columns.size());
+    const int rows = dataRowCount();
+    while (true) {
+        column += forward ? 1 : -1;
+        if (column >= columns) {
+            column = 1;
+            ++row;
+        } else if (column < 1) {
+            column = columns - 1;
+            --row;
+        }
+        if (row < 1 || row > rows)
+            return false;
+        if (ctl().columns[column].mask.isEmpty())
+            break;
+    }
+    commitEdit();
+    startEdit(column, row);
+    showEditor(true);
+    m_body->update();
+    return true;
+}
+
+bool GridEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_editor && watched == m_editor->field() && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+            if (stepEdit(!back))
+                return true;
+            // Leaving the matrix: what was typed stays.
+            commitEdit();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void GridEditor::showEditor(bool focus)
 {
     const int column = editColumn();
@@ -577,11 +623,15 @@ void GridEditor::showEditor(bool focus)
         p.onChange = [this](const QString &text) { textChanged(text); };
         p.onEditingComplete = [this] { editingComplete(); };
         m_editor = new TextEditor(std::move(p), m_body);
+        m_editor->field()->installEventFilter(this);
     }
     m_editor->setText(m_text);
     m_editor->setGeometry(cellRect(column, row));
     m_editor->show();
     m_editor->raise();
-    if (focus)
+    if (focus) {
         m_editor->focusField();
+        // Typing replaces the value shown, also when the editor only moved to another cell.
+        m_editor->selectAll();
+    }
 }

@@ -83,6 +83,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend class grid_editor_detail::TitleColumn;
@@ -107,6 +108,9 @@ private:
     void startEdit(int column, int row);
     void textChanged(const QString &text);
     void editingComplete();
+    // Tab and Shift+Tab in the cell editor: the next or previous typed cell in reading order;
+    // false at either end, where the focus leaves the matrix.
+    bool stepEdit(bool forward);
     void showEditor(bool focus);
     void dropEditor();
     int editColumn() const;

@@ -11,6 +11,7 @@
 #include "widgets/text/super_rich_text.h"
 #include "widgets/theme/theme.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -409,7 +410,7 @@ ComboSelector::ComboSelector(Params params, QWidget *parent) : QWidget(parent), 
     p.textInputAction = TextInputAction::Next;
     p.contentPadding = QMargins(6, 0, 2, 0);
     p.onChange = [this](const QString &text) { textChanged(text); };
-    p.onSubmit = [this](const QString &) { submitted(); };
+    p.onSubmit = [this](const QString &) { submitted(); }; // runs on by itself
     m_editor = new TextEditor(std::move(p), m_input);
     m_editor->setObjectName(QStringLiteral("comboEditor"));
     m_editor->field()->installEventFilter(this);
@@ -436,6 +437,8 @@ ComboSelector::ComboSelector(Params params, QWidget *parent) : QWidget(parent), 
 
 ComboSelector::~ComboSelector()
 {
+    for (DialogOutcome<bool> waiter : std::exchange(m_settleWaiters, {}))
+        waiter.settle(false);
     // The drop-down lives in the window, not in the field.
     m_overlay.close();
 }
@@ -534,6 +537,9 @@ QCoro::Task<void> ComboSelector::loadList(bool reset)
         openDropDown();
     else
         refreshDropDown();
+    if (m_paging.settled())
+        for (DialogOutcome<bool> waiter : std::exchange(m_settleWaiters, {}))
+            waiter.settle(true);
 }
 
 QCoro::Task<void> ComboSelector::showComboList()
@@ -619,12 +625,34 @@ void ComboSelector::dropPendingChanges()
     m_pendingChanges = 0;
 }
 
-void ComboSelector::submitted()
+QCoro::Task<void> ComboSelector::submitted()
 {
+    const Alive alive = m_life.watch();
+    // Enter picks from the search of what the box holds now, and the list stays shut.
+    m_openWanted = false;
+    if (m_pendingChanges > 0) {
+        // The pause after the last keystroke still runs: its search runs now instead.
+        dropPendingChanges();
+        m_searchText = m_editor->text();
+        co_await loadList(true);
+        if (!alive)
+            co_return;
+    }
+    if (!m_paging.settled()) {
+        // A load runs (or one waits behind it): its records are the ones to pick from.
+        DialogOutcome<bool> done;
+        m_settleWaiters.append(done);
+        const bool settled = co_await done.result();
+        if (!alive || !settled)
+            co_return;
+        m_openWanted = false;
+    }
     closeComboList();
-    takeFocusAway();
+    // The field may have handed the focus on meanwhile; only a focus still here is taken away.
+    if (QWidget *focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
+        takeFocusAway();
     if (m_records.size() != 1)
-        return;
+        co_return;
     const Json record = m_records.first();
     m_editor->setText(nameOf(record));
     if (m_params.onSelect)

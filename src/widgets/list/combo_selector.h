@@ -2,6 +2,7 @@
 
 #include "util/json.h"
 #include "util/life_guard.h"
+#include "widgets/dialog/dialog_outcome.h"
 #include "widgets/list/overlay_sheet.h"
 #include "widgets/list/paged_load.h"
 
@@ -104,7 +105,8 @@ private:
 
     void textChanged(const QString &text);
     void dropPendingChanges();
-    void submitted();
+    // Enter in the box: the one record of the search for the box's text, once that search is in.
+    QCoro::Task<void> submitted();
     void downKey();
     QCoro::Task<void> downKeyClosed();
     void openDropDown();
@@ -130,5 +132,7 @@ private:
     QList<QTimer *> m_pauses;
     // An opening waits for the load that runs, and then for the reset it asked for.
     bool m_openWanted = false;
+    // Enter waiting for the load under way to settle.
+    QList<DialogOutcome<bool>> m_settleWaiters;
     LifeGuard m_life;
 };

@@ -5,6 +5,7 @@
 #include "platform/video_thumbnailer.h"
 #include "services/picture_network.h"
 #include "util/env.h"
+#include "util/prefs.h"
 #include "util/pub_function.h"
 #include "util/single_file_name.h"
 #include "util/translate.h"
@@ -20,6 +21,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QUuid>
 
 #include <qcoro/qcoronetworkreply.h>
@@ -51,11 +53,7 @@ QCoro::Task<QStringList> qtOpenFiles(QString title, QString filter, bool multipl
     co_return one.isEmpty() ? QStringList() : QStringList{one};
 }
 
-QCoro::Task<QString> qtSaveFile(QString title, QString proposedName, QString filter)
-{
-    co_return QFileDialog::getSaveFileName(nullptr, title, proposedName,
-                                           filter.isEmpty() ? QString() : qtFilter(filter));
-}
+constexpr const char *kSaveFolderKey = "lastSaveFolder";
 
 QCoro::Task<QStringList> openFiles(const QString &filter, bool multiple, const QString &title = QString())
 {
@@ -98,6 +96,37 @@ FileDialogSeam &fileDialogSeam()
 {
     static FileDialogSeam seam;
     return seam;
+}
+
+QString saveDialogStart(const QString &proposedName)
+{
+    if (!QFileInfo(proposedName).path().isEmpty() && QFileInfo(proposedName).path() != QStringLiteral("."))
+        return proposedName;
+    QString folder = Prefs::getInstance().getString(QString::fromLatin1(kSaveFolderKey)).value_or(QString());
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    return QDir(folder).filePath(proposedName);
+}
+
+void rememberSaveFolder(const QString &chosenPath)
+{
+    if (chosenPath.isEmpty())
+        return;
+    Prefs::getInstance().putString(QString::fromLatin1(kSaveFolderKey), QFileInfo(chosenPath).absolutePath());
+}
+
+QCoro::Task<QString> askSavePath(QString title, QString proposedName, QString filter)
+{
+    QString path;
+    if (const auto &saveFile = fileDialogSeam().saveFile)
+        path = co_await saveFile(title, proposedName, filter);
+    else
+        path = QFileDialog::getSaveFileName(nullptr, title, saveDialogStart(proposedName),
+                                            filter.isEmpty() ? QString() : qtFilter(filter));
+    rememberSaveFolder(path);
+    co_return path;
 }
 
 void MediaPicker::setCompressor(Compressor c)
@@ -246,12 +275,7 @@ QCoro::Task<Result<std::optional<QString>>> MediaPicker::shareBytesFile(QByteArr
     const QString proposed = fileNameOf(fileName) + QLatin1Char('.') + ext;
     const QString filter = ext == QString::fromUtf8("png") ? imageFilter : QString();
     const QString title = tt(QString::fromUtf8("选择保存文件路径"));
-    FileDialogSeam &seam = fileDialogSeam();
-    QString path;
-    if (seam.saveFile)
-        path = co_await seam.saveFile(title, proposed, filter);
-    else
-        path = co_await qtSaveFile(title, proposed, filter);
+    const QString path = co_await askSavePath(title, proposed, filter);
     if (path.isEmpty())
         co_return std::optional<QString>();
     QSaveFile out(path);

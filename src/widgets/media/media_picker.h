@@ -26,6 +26,15 @@ struct FileDialogSeam
 };
 FileDialogSeam &fileDialogSeam();
 
+// Where the system's save dialog opens for a proposed file name: in the folder the user last
+// saved into, else in the user's documents folder (a proposed name that holds a folder keeps it).
+QString saveDialogStart(const QString &proposedName);
+// The save dialog's answer: a chosen path's folder is where the next save dialog opens.
+void rememberSaveFolder(const QString &chosenPath);
+// The save dialog: the seam's when a test installed one (given the proposed name itself), else
+// the system's, opened at saveDialogStart. The chosen path, empty after cancel.
+QCoro::Task<QString> askSavePath(QString title, QString proposedName, QString filter);
+
 // A picture taken in by a picker, ready for the caller's picture record (source: file).
 struct PickedImage
 {

@@ -3,6 +3,7 @@
 #include "util/device_utils.h"
 #include "widgets/mouse/pointer_watch.h"
 
+#include <algorithm>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEasingCurve>
@@ -240,11 +241,11 @@ bool MousePanScroll::onWheel(QWheelEvent *e)
     const qreal dy = -turn;
     const qreal step = m_options.wheelStep;
     const qreal pixels = b->value();
-    // Stops one step short of either end rather than landing on it.
-    if (dy > 0 && pixels < b->maximum() - step)
-        jumpTo(pixels + step);
-    else if (dy < 0 && pixels > step)
-        jumpTo(pixels - step);
+    // The last notch lands on the end itself, so that a paged list sees its end and loads on.
+    if (dy > 0 && pixels < b->maximum())
+        jumpTo(std::min<qreal>(pixels + step, b->maximum()));
+    else if (dy < 0 && pixels > b->minimum())
+        jumpTo(std::max<qreal>(pixels - step, b->minimum()));
     e->accept();
     return true;
 }

@@ -3,6 +3,8 @@
 #include "util/device_utils.h"
 #include "util/env.h"
 #include "util/translate.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/focus_keeper.h"
 #include "widgets/mouse/mouse_moved_title.h"
 #include "widgets/route/routes.h"
 #include "widgets/theme/theme.h"
@@ -212,6 +214,14 @@ bool InfoPageState::event(QEvent *e)
     if (e->type() == QEvent::WindowDeactivate || e->type() == QEvent::Hide)
         m_keysDown.clear();
     return QWidget::event(e);
+}
+
+bool InfoPageState::focusNextPrevChild(bool next)
+{
+    if (DialogRoute::of(this))
+        return QWidget::focusNextPrevChild(next);
+    moveFocusInReadingOrder(this, next);
+    return true;
 }
 
 void InfoPageState::mousePressEvent(QMouseEvent *e)

@@ -52,6 +52,8 @@ protected:
     void keyReleaseEvent(QKeyEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     bool event(QEvent *e) override;
+    // Tab goes through the fields in reading order; inside a dialog the dialog takes it.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // The desktop key handler; true when the event was handled.

@@ -1,10 +1,16 @@
 #include "forms/bill/bill_form_fixture.h"
 
 #include "forms/bill/common/bill_footer_info_widgets.h"
+#include "forms/bill/common/bill_footer_money_widgets.h"
+#include "forms/bill/info/cash_list_form.h"
 #include "forms/bill/common/bill_head_pickers.h"
 #include "widgets/list/combo_selector.h"
 #include "widgets/list/list_footer.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/dialog/dialog_route.h"
 #include "widgets/text/super_rich_text.h"
+
+#include <QLabel>
 
 #include <algorithm>
 
@@ -139,4 +145,43 @@ TEST_F(BillFormPartsTest, APickedCustomerBecomesTheBillsPartnerAndItsAddressShow
         return false;
     }());
     shot(m_window.get(), QStringLiteral("bill_form_customer_picked"));
+}
+
+// The sales footer after the cash panel: the courier number and the delivery company each show
+// once, side by side, whether the panel was saved or left.
+TEST_F(BillFormPartsTest, TheCourierAndDeliveryRowsStayAfterTheCashPanel)
+{
+    Firm::data.receiptBill = true;
+    BillConfigData &cfg = Firm::billConfigList[4];
+    cfg.showAttach = cfg.showSend = cfg.showPay = cfg.showOther = true;
+    auto *form = openBill(4);
+    waitLoaded(form, 0);
+    const auto labels = [form] {
+        QStringList out;
+        for (auto *l : form->findChildren<QLabel *>(QStringLiteral("footerLabel")))
+            if (l->isVisibleTo(form) && (l->text().startsWith(QStringLiteral("快递单号")) ||
+                                         l->text().startsWith(QStringLiteral("物流公司"))))
+                out << l->text();
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const QStringList before = labels();
+    ASSERT_EQ(before, (QStringList{QStringLiteral("快递单号："), QStringLiteral("物流公司：")}));
+    for (const char *closing : {"cashSave", "cashCancel"}) {
+        SCOPED_TRACE(closing);
+        auto *cash = form->findChild<BillCashWidget *>();
+        ASSERT_TRUE(cash && cash->valueButton());
+        click(cash->valueButton());
+        CashListForm *panel = nullptr;
+        EXPECT_EVENTUALLY((panel = topRoute() ? topRoute()->findChild<CashListForm *>() : nullptr) != nullptr);
+        ASSERT_TRUE(panel);
+        click(QByteArray(closing) == "cashSave" ? static_cast<QWidget *>(panel->saveButton()) : panel->cancelButton());
+        EXPECT_EVENTUALLY(topRoute() == nullptr);
+        QApplication::processEvents();
+        EXPECT_EQ(labels(), before);
+        EXPECT_EQ(shownParts(form, footerClasses),
+                  (QStringList{"BillAttachWidget", "CustomerAddressWidget", "BillCourierWidget", "BillDeliveryWidget",
+                               "BillInvoiceWidget", "BillOtherInfoWidget"}));
+        shot(m_window.get(), QStringLiteral("bill_form_footer_after_cash_") + QString::fromLatin1(closing));
+    }
 }

@@ -40,6 +40,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -456,8 +457,9 @@ TEST_F(GoodsListFormTest, HeaderTickCountsEveryMatchingGoodsAndAReloadEmptiesThe
     EXPECT_EQ(form->batchTitle(), QStringLiteral("你选择了 ┋货品3┋  进行批量修改..."));
 }
 
-// "新增" opens the editor for a new goods in the tree's class; its save reloads page 1. "改"
-// writes the saved record into the row; attribute cells stay as they were.
+// "新增" opens the editor for a new goods in the tree's class; its save reloads page 1 and shows
+// the list's top, wherever it was scrolled to. "改" writes the saved record into the row;
+// attribute cells stay as they were.
 TEST_F(GoodsListFormTest, AddAndModifyOpenTheEditorAndTakeItsAnswer)
 {
     server.on("GET", "base/goods_class/list", [](const StandinServer::Request &r) {
@@ -465,8 +467,20 @@ TEST_F(GoodsListFormTest, AddAndModifyOpenTheEditorAndTakeItsAnswer)
             return StandinServer::Reply::json(ok(Json::array({Json{{"id", 8}, {"name", "杯具"}, {"par_id", 0}}})));
         return StandinServer::Reply::json(ok(Json::array()));
     });
-    GoodsListForm *form = open(0, 3);
+    for (qint64 id = 10; id < 50; ++id)
+        catalogue.push_back(goodsRow(id));
+    GoodsListForm *form = open(0, 43);
     form->model().classId = 8;
+    const auto offset = [form] { return form->grid()->stateManager()->scrollState().scroll()->verticalOffset(); };
+    QWidget *body = dataGrid(form)->part(DataGridStackName::BodyRows);
+    ASSERT_NE(body, nullptr);
+    for (int i = 0; i < 5; ++i) {
+        QWheelEvent wheel(QPointF(100, 100), QPointF(body->mapToGlobal(QPoint(100, 100))), QPoint(), QPoint(0, -360),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(body, &wheel);
+        QApplication::processEvents();
+    }
+    EXPECT_EVENTUALLY(offset() > 0);
     click(form->findChild<QWidget *>(QStringLiteral("goodsListAdd")));
     GoodsEditPage *page = nullptr;
     EXPECT_EVENTUALLY((page = qobject_cast<GoodsEditPage *>(top())) != nullptr) << (top() ? top()->metaObject()->className() : "none");
@@ -477,8 +491,10 @@ TEST_F(GoodsListFormTest, AddAndModifyOpenTheEditorAndTakeItsAnswer)
     const int loads = int(server.requestsTo("base/goods/list").size());
     Routes::inst().back(QVariant::fromValue(record(goodsRow(4))));
     EXPECT_EVENTUALLY(int(server.requestsTo("base/goods/list").size()) == loads + 1);
-    waitRows(form, 4);
+    waitRows(form, 44);
     EXPECT_EQ(server.requestsTo("base/goods/list").last().query.queryItemValue("page"), "1");
+    EXPECT_EVENTUALLY_EQ(offset(), 0.0);
+    shot(m_window.get(), QStringLiteral("goods-list-after-add"));
 
     // The edit column acts on the grid's current row: the name cell first.
     clickCell(form, 1, QStringLiteral("name"));
@@ -495,7 +511,7 @@ TEST_F(GoodsListFormTest, AddAndModifyOpenTheEditorAndTakeItsAnswer)
     EXPECT_EVENTUALLY_EQ(cell(row, "name").toString(), QStringLiteral("新名字"));
     EXPECT_EQ(cell(row, "lvl_2").toDouble(), 99);
     EXPECT_EQ(cell(row, "attr_7").toString(), QStringLiteral("棉,麻"));
-    EXPECT_EQ(form->gridCtrl().rows().size(), 4u);
+    EXPECT_EQ(form->gridCtrl().rows().size(), 44u);
 }
 
 // The detail page opens for the double-clicked goods with every loaded id; its answer updates the
@@ -579,8 +595,9 @@ TEST_F(GoodsListFormTest, DeleteRemovesTheRowOrStopsTheGoods)
 }
 
 // The row menu holds the variant's items; 库存详情 opens the clicked goods in the firm's default
-// warehouse, 价格跟踪 the clicked goods' tracking, and labels for one of two checked goods come
-// after the tip.
+// warehouse, 价格跟踪 the clicked goods' tracking, and 打印标签 prints the checked goods' labels,
+// from the menu and from the tool bar; with none checked the tool bar prints the current row's,
+// and with no current row either it says what to do.
 TEST_F(GoodsListFormTest, RowMenuItemsOpenTheirFormsForTheClickedGoods)
 {
     struct Case
@@ -632,21 +649,51 @@ TEST_F(GoodsListFormTest, RowMenuItemsOpenTheirFormsForTheClickedGoods)
     clickCell(form, 1, kCheck);
     EXPECT_EVENTUALLY_EQ(form->model().selectedGoods.size(), 2);
     server.onJson("GET", "base/goods/info", ok(Json::array()));
-    clickCell(form, 2, QStringLiteral("name"), Qt::RightButton);
-    tapMenu(form, "labelEntry");
-    EXPECT_EVENTUALLY(topDialogText().contains(QStringLiteral("如果要选择多个商品及数量打印标签")));
-    EXPECT_EQ(qobject_cast<PrintLabelForm *>(top()), nullptr) << "the tip comes first";
     server.onJson("GET", "other/template/label/list",
                   ok(Json::array({Json{{"id", 1}, {"name", "标准"}, {"width", 40}, {"height", 30}, {"gap", 2},
                                         {"fields", Json::array()}}})));
-    confirmTop();
-    EXPECT_EVENTUALLY(qobject_cast<PrintLabelForm *>(top()) != nullptr);
-    // The window's template load is let finish before the window goes.
-    if (auto *labels = qobject_cast<PrintLabelForm *>(top()))
-        EXPECT_EVENTUALLY(labels->labelTemplate() != nullptr);
-    for (const auto &r : server.requestsTo("base/goods/info"))
-        EXPECT_EQ(r.query.queryItemValue("id"), "3");
-    Routes::inst().back();
+    // The goods whose labels were asked for since the last look, and the label window closed.
+    const auto labelsPrinted = [&]() -> QStringList {
+        EXPECT_EVENTUALLY(qobject_cast<PrintLabelForm *>(top()) != nullptr);
+        // The window's template load is let finish before the window goes.
+        if (auto *labels = qobject_cast<PrintLabelForm *>(top()))
+            EXPECT_EVENTUALLY(labels->labelTemplate() != nullptr);
+        if (qobject_cast<PrintLabelForm *>(top()))
+            shot(m_window.get(), QStringLiteral("goods-list-labels"));
+        QStringList ids;
+        for (const auto &r : server.requestsTo("base/goods/info"))
+            ids << r.query.queryItemValue("id");
+        server.clearRequests();
+        if (qobject_cast<PrintLabelForm *>(top()))
+            Routes::inst().back();
+        QApplication::processEvents();
+        return ids;
+    };
+    server.clearRequests();
+    // The right-clicked row is checked too.
+    clickCell(form, 2, QStringLiteral("name"), Qt::RightButton);
+    tapMenu(form, "labelEntry");
+    EXPECT_EQ(labelsPrinted(), (QStringList{"1", "2", "3"}));
+
+    QWidget *toolLabel = form->findChild<QWidget *>(QStringLiteral("goodsListLabel"));
+    ASSERT_NE(toolLabel, nullptr);
+    tabs().select(tabs().indexOfContent(form));
+    QApplication::processEvents();
+    click(toolLabel);
+    EXPECT_EQ(labelsPrinted(), (QStringList{"1", "2", "3"}));
+
+    form->clearSelection();
+    EXPECT_EVENTUALLY(form->model().selectedGoods.isEmpty());
+    clickCell(form, 1, QStringLiteral("name"));
+    click(toolLabel);
+    EXPECT_EQ(labelsPrinted(), QStringList{"2"});
+
+    form->grid()->stateManager()->cellState().clearCurrentCell();
+    const qsizetype toastsBefore = seam->toasts.size();
+    click(toolLabel);
+    EXPECT_EVENTUALLY(seam->toasts.size() > toastsBefore);
+    EXPECT_EQ(seam->toasts.last().message, QStringLiteral("请在左边方框列先勾选货品再批量处理"));
+    EXPECT_EQ(qobject_cast<PrintLabelForm *>(top()), nullptr);
 }
 
 // The batch edits want a selection; the sheet's title names it.

@@ -11,6 +11,7 @@
 #include "network/server_area.h"
 #include "services/sys_email.h"
 #include "support/eventually.h"
+#include "support/test_paths.h"
 #include "util/crypto.h"
 #include "util/device_utils.h"
 #include "util/env.h"
@@ -29,6 +30,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -570,3 +572,28 @@ TEST_F(LoginFormTest, ClosingTheWindowEndsTheProgram)
 }
 
 } // namespace
+
+// "体验一下" opens the trade choice over a dimmed window, below the card's title, which stays in
+// view as it was.
+TEST_F(LoginFormTest, TheDemoChoiceOpensOverADimmedWindowBelowTheCardsTitle)
+{
+    LoginForm *form = openLogin();
+    auto *demo = part<ExIconButton>(form, "loginDemo");
+    auto *title = part(form, "loginProduct");
+    ASSERT_TRUE(demo && title);
+    const QPoint corner(4, 4); // a corner of the window far from the card
+    const QColor before = m_root->grab().toImage().pixelColor(corner);
+    QTest::mouseClick(demo, Qt::LeftButton, {}, demo->rect().center());
+    DialogRoute *route = nullptr;
+    EXPECT_EVENTUALLY(!DialogRoute::openRoutes().isEmpty() && (route = DialogRoute::openRoutes().last()) &&
+                      route->findChild<QWidget *>(QStringLiteral("selectDemoTradeForm")));
+    ASSERT_NE(route, nullptr);
+    QApplication::processEvents();
+    QWidget *panel = route->panel();
+    ASSERT_NE(panel, nullptr);
+    const int titleBottom = title->mapTo(m_root.get(), QPoint(0, title->height())).y();
+    EXPECT_GE(panel->mapTo(m_root.get(), QPoint(0, 0)).y(), titleBottom) << "the title stays in view";
+    const QImage shown = m_root->grab().toImage();
+    shown.save(artefactPath(QStringLiteral("login-demo-choice.png")));
+    EXPECT_LT(shown.pixelColor(corner).lightness(), before.lightness()) << "the window behind is dimmed";
+}

@@ -1,11 +1,15 @@
 #include "widgets/editor/text_editor.h"
 
+#include "support/eventually.h"
+#include "support/test_paths.h"
 #include "util/firm_config_scope.h"
+#include "widgets/theme/theme.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 
@@ -150,6 +154,61 @@ TEST_F(TextEditorTyping, DecimalFieldFiltersWhatIsTyped)
     EXPECT_EQ(editor.text(), QStringLiteral("12.34"));
     // The refused keystroke is no change.
     EXPECT_EQ(changes, (QStringList{"1", "12", "12.", "12.3", "12.34"}));
+}
+
+// A keystroke the number filter drops outlines the field in the error colour
+// until a kept keystroke, the focus leaving, or the moment passing; a clicked number field selects
+// its text, so that typing replaces it.
+TEST_F(TextEditorTyping, ADroppedKeystrokeIsShownAndAClickedNumberIsSelected)
+{
+    QWidget window;
+    TextEditor::Params p;
+    p.keyboardType = KeyboardType::number(true);
+    p.decimalLength = 2;
+    p.initialText = QStringLiteral("0");
+    p.borderColor = QColor(Qt::lightGray);
+    auto *editor = new TextEditor(p, &window);
+    editor->setGeometry(10, 10, 160, 36);
+    auto *other = new QLineEdit(&window);
+    other->move(10, 60);
+    window.resize(200, 100);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto *line = qobject_cast<QLineEdit *>(editor->field());
+    ASSERT_NE(line, nullptr);
+    QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(line->width() - 4, line->height() / 2));
+    EXPECT_EVENTUALLY(line->hasFocus() && line->selectedText() == QStringLiteral("0"));
+    QTest::keyClicks(line, QStringLiteral("12"));
+    EXPECT_EQ(editor->text(), QStringLiteral("12")) << "not 012";
+
+    struct Case
+    {
+        const char *name;
+        QString typed;
+        QString text;
+        bool shown;
+    };
+    for (const Case &c : {Case{"a letter", "a", "12", true}, Case{"a digit", "3", "123", false},
+                          Case{"a third decimal", ".456", "123.45", true}}) {
+        SCOPED_TRACE(c.name);
+        QTest::keyClicks(line, c.typed);
+        EXPECT_EQ(editor->text(), c.text);
+        EXPECT_EQ(editor->showsRefusal(), c.shown);
+    }
+    const QImage refused = editor->grab().toImage();
+    refused.save(artefactPath(QStringLiteral("text-editor-refused.png")));
+    // The outline is the error colour, and only while the warning shows.
+    const auto isError = [](const QColor &c) {
+        const QColor e = currentTheme().dialog.error;
+        return std::abs(c.red() - e.red()) < 40 && std::abs(c.green() - e.green()) < 40 &&
+               std::abs(c.blue() - e.blue()) < 40;
+    };
+    EXPECT_TRUE(isError(refused.pixelColor(refused.width() / 2, 1)));
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(editor->showsRefusal());
+    EXPECT_FALSE(isError(editor->grab().toImage().pixelColor(refused.width() / 2, 1)));
 }
 
 // Deleting is an edit like any other; the text the program gives is not filtered.

@@ -536,6 +536,8 @@ TEST_F(GridEditorTest, EditingAGroupedValueKeepsItsThousands)
     tap(editor, 1, 1);
     ASSERT_NE(editor->cellEditor(), nullptr);
     EXPECT_EQ(editor->cellEditor()->text(), QStringLiteral("1234.5"));
+    // The tap selected the value; End goes to its last digit to change only that one.
+    QTest::keyClick(editor->cellEditor()->field(), Qt::Key_End);
     QTest::keyClick(editor->cellEditor()->field(), Qt::Key_Backspace);
     QTest::keyClicks(editor->cellEditor()->field(), "8");
     EXPECT_EQ(value(controller, "101", "11"), 1234.8);
@@ -586,6 +588,46 @@ TEST_F(GridEditorTest, EnterMovesAlongTheRowThenDownAndStopsAtTheLastCell)
         EXPECT_EQ(editor->cellEditor()->geometry(),
                   editor->cellRect(c.nextColumn.toInt(), c.nextRow == "101,0,0" ? 1 : 2));
     }
+}
+
+// Tab and Shift+Tab step through the cells in reading order as Enter does, the tapped or reached
+// cell's value selected so that typing replaces it; at the last cell Tab leaves the matrix
+// instead of going round.
+TEST_F(GridEditorTest, TabStepsThroughTheCellsWithTheirValueSelected)
+{
+    chooseBox();
+    controller.buildStockData(model); // two warehouses, rows 个 and 箱
+    controller.values["101,0,0"]["2"] = 5;
+    struct Case
+    {
+        const char *name;
+        int column, row;
+        Qt::Key key;
+        QString nextColumn, nextRow;
+    };
+    GridEditor *editor = show();
+    for (const Case &c : {Case{"TabNextColumn", 1, 1, Qt::Key_Tab, "2", "101,0,0"},
+                          Case{"TabNextRow", 2, 1, Qt::Key_Tab, "1", "102,0,0"},
+                          Case{"BacktabPreviousRow", 1, 2, Qt::Key_Backtab, "2", "101,0,0"},
+                          Case{"TabAtTheLastCellLeaves", 2, 2, Qt::Key_Tab, "2", "102,0,0"}}) {
+        SCOPED_TRACE(c.name);
+        tap(editor, c.column, c.row);
+        ASSERT_NE(editor->cellEditor(), nullptr);
+        auto *line = qobject_cast<QLineEdit *>(editor->cellEditor()->field());
+        ASSERT_NE(line, nullptr);
+        EXPECT_EVENTUALLY(line->hasFocus() && line->selectedText() == line->text());
+        QTest::keyClick(line, c.key, c.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(editor->editColumnKey(), c.nextColumn);
+        EXPECT_EQ(editor->editRowKey(), c.nextRow);
+        ASSERT_NE(editor->cellEditor(), nullptr);
+        if (c.nextColumn != QString::number(c.column) || c.nextRow != (c.row == 1 ? "101,0,0" : "102,0,0"))
+            EXPECT_EQ(line->selectedText(), line->text()) << "the reached cell's value is selected";
+    }
+    tap(editor, 1, 1);
+    QTest::keyClick(editor->cellEditor()->field(), Qt::Key_Tab);
+    ASSERT_FALSE(editor->cellEditor()->text().isEmpty());
+    QTest::keyClicks(editor->cellEditor()->field(), "12");
+    EXPECT_EQ(value(controller, "101,0,0", "2"), 12) << "typed over the 5, not after it";
 }
 
 TEST_F(GridEditorTest, AMaskedColumnTakesNoEditorAndKeepsItsValues)

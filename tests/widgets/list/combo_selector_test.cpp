@@ -393,6 +393,61 @@ TEST_F(ComboSelectorTest, EnterChoosesOnlyTheOneListedRecord)
     }
 }
 
+// Enter pressed before the search pause ends picks from the search of what the box holds: the
+// pause is cancelled, that search runs at once, its one record is chosen and the list stays shut.
+// Enter pressed while a search is under way waits for its answer.
+TEST_F(ComboSelectorTest, EnterBeforeTheSearchIsInWaitsForIt)
+{
+    m_partners = {partner(1, "唯一客户"), partner(2, "双一"), partner(3, "双二")};
+    struct Case
+    {
+        const char *name;
+        bool held; // the typed text's search is under way when Enter comes
+    };
+    for (const Case &c : {Case{"within the pause", false}, Case{"during the load", true}}) {
+        SCOPED_TRACE(c.name);
+        m_selected.clear();
+        server.clearRequests();
+        makeCombo(false);
+        focusField();
+        search(QStringLiteral("双"));
+        ASSERT_EQ(idsOf(m_combo->records()), (QList<qint64>{2, 3}));
+        m_holdQuery.reset();
+        if (c.held)
+            m_holdQuery = QStringLiteral("双二");
+        type(QStringLiteral("二"));
+        if (c.held) {
+            endAllPauses();
+            EXPECT_EVENTUALLY(listQueries().contains(QStringLiteral("双二")));
+            EXPECT_TRUE(m_combo->paging().loading);
+        } else {
+            EXPECT_EQ(m_combo->pendingChanges(), 1);
+        }
+        QTest::keyClick(field(), Qt::Key_Return);
+        EXPECT_TRUE(m_selected.isEmpty()) << "nothing is chosen from the old search's two records";
+        if (c.held) {
+            server.releaseHeld();
+            EXPECT_EVENTUALLY_EQ(m_selected.size(), 1);
+            ASSERT_EQ(m_selected.size(), 1);
+            EXPECT_EQ(m_selected[0]["id"], 99);
+        } else {
+            EXPECT_EQ(m_combo->pendingChanges(), 0);
+            EXPECT_TRUE(pauses().isEmpty());
+            EXPECT_EVENTUALLY_EQ(m_selected.size(), 1);
+            ASSERT_EQ(m_selected.size(), 1);
+            EXPECT_EQ(m_selected[0]["id"], 3);
+            EXPECT_EQ(m_combo->text(), QStringLiteral("双二"));
+        }
+        EXPECT_EQ(listQueries().count(QStringLiteral("双二")), 1) << "one search for the typed text";
+        QApplication::processEvents();
+        EXPECT_FALSE(m_combo->isOpen()) << "the list does not pop up again";
+        EXPECT_FALSE(field()->hasFocus());
+        shot(QStringLiteral("combo-enter-") + (c.held ? QStringLiteral("held") : QStringLiteral("pause")));
+        delete m_combo;
+        m_holdQuery.reset();
+    }
+}
+
 TEST_F(ComboSelectorTest, ARowIsChosenByMouseOrByTheArrowKeys)
 {
     m_partners = {partner(1, "甲", "111"), partner(2, "乙", "222")};

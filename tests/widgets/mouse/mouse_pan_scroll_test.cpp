@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -196,10 +198,11 @@ TEST_F(MousePanScrollTest, PullAtTheTopIsReported)
 struct WheelCase
 {
     const char *name;
-    int start; // negative: from the maximum extent
+    int start; // negative: from the maximum extent; kEnd: the maximum itself
     int angle; // positive: the wheel turned away from the user, towards the top
     int expected;
 };
+constexpr int kEnd = std::numeric_limits<int>::min();
 void PrintTo(const WheelCase &c, std::ostream *os)
 {
     *os << c.name;
@@ -208,27 +211,29 @@ class MousePanScrollWheelTest : public MousePanScrollTest, public ::testing::Wit
 {
 };
 
-// One notch is one step, whatever its size, and the wheel stops a step short of either end.
-TEST_P(MousePanScrollWheelTest, OneStepShortOfTheEnds)
+// One notch is one step, whatever its size, and the last notch lands on either end.
+TEST_P(MousePanScrollWheelTest, StepsReachBothEnds)
 {
     const WheelCase &c = GetParam();
     make();
     const int max = bar->maximum();
-    const auto at = [max](int v) { return v < 0 ? max + v : v; };
+    const auto at = [max](int v) { return v == kEnd ? max : v < 0 ? max + v : v; };
     bar->setValue(at(c.start));
     wheel(view->viewport(), c.angle);
     EXPECT_EQ(bar->value(), at(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Notches, MousePanScrollWheelTest,
-                         ::testing::Values(WheelCase{"UpAt30DoesNothing", 30, 120, 30},
-                                           WheelCase{"UpAt50DoesNothing", 50, 120, 50},
+                         ::testing::Values(WheelCase{"UpAt30ReachesTheTop", 30, 120, 0},
+                                           WheelCase{"UpAt50ReachesTheTop", 50, 120, 0},
                                            WheelCase{"UpAt80JumpsTo30", 80, 120, 30},
+                                           WheelCase{"UpAtTheTopStays", 0, 120, 0},
                                            WheelCase{"DownAt200", 200, -120, 250},
                                            WheelCase{"TwoNotchesAreOneStep", 200, -240, 250},
-                                           WheelCase{"DownNearTheEndDoesNothing", -30, -120, -30},
-                                           WheelCase{"DownAtOneStepFromTheEndDoesNothing", -50, -120, -50},
-                                           WheelCase{"DownStopsShortOfTheEnd", -80, -120, -30},
+                                           WheelCase{"DownNearTheEndReachesIt", -30, -120, kEnd},
+                                           WheelCase{"DownAtOneStepFromTheEndReachesIt", -50, -120, kEnd},
+                                           WheelCase{"DownAt80FromTheEnd", -80, -120, -30},
+                                           WheelCase{"DownAtTheEndStays", kEnd, -120, kEnd},
                                            WheelCase{"HorizontalOnlyDoesNothing", 200, 0, 200}),
                          [](const auto &info) { return std::string(info.param.name); });
 

@@ -143,8 +143,7 @@ protected:
         return scroll ? scroll->verticalScrollBar() : nullptr;
     }
 
-    // The wheel scrolls the list (but stops one step short of its end); Down through the rows
-    // takes it to the end.
+    // The wheel scrolls the list by its step; Down through the rows takes it to the end.
     void scrollToEnd()
     {
         QScrollBar *b = bar();

@@ -100,7 +100,7 @@ protected:
     }
 
     // Opens the amount input of a row, checks the text it starts with, types the text in its
-    // place and answers with Enter.
+    // place and answers with Enter, every key going where the keyboard's focus is.
     void typeAmount(int row, const QString &text, std::optional<QString> initial = std::nullopt)
     {
         ASSERT_NE(panel(), nullptr);
@@ -112,11 +112,12 @@ protected:
             EXPECT_EQ(field->text(), *initial);
         auto *line = qobject_cast<QLineEdit *>(field->field());
         ASSERT_NE(line, nullptr);
-        line->setFocus();
-        QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(line, Qt::Key_Backspace);
-        typeText(line, text);
-        QTest::keyClick(line, Qt::Key_Return);
+        EXPECT_EVENTUALLY(QApplication::focusWidget() == line) << "the amount field takes the keys at once";
+        QWidget *keys = QApplication::focusWidget() ? QApplication::focusWidget() : line;
+        QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(keys, Qt::Key_Backspace);
+        typeText(keys, text);
+        QTest::keyClick(keys, Qt::Key_Return);
         EXPECT_EVENTUALLY(visible<TextEditor>(QStringLiteral("inputField")) == nullptr);
     }
 

@@ -322,21 +322,23 @@ TEST_F(AttrInfoPageTest, ValuesLoadPageByPageAtTheEndOfTheGrid)
     EXPECT_NEAR(bar->value(), 150, 12);
     EXPECT_EQ(visible(QStringLiteral("inputField")), nullptr);
 
-    // The wheel moves the grid by its step but stops short of the end; the Page key then reaches it.
+    // The wheel moves the grid by its step and its last notch reaches the end, where the next
+    // page loads.
     QWidget *viewport = page->valuesView()->viewport();
     const QPoint at = viewport->rect().center();
     const int dragged = bar->value();
-    QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(viewport, &wheel);
+    const auto turnWheel = [&] {
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+        QApplication::processEvents();
+    };
+    turnWheel();
     EXPECT_EQ(bar->value(), dragged + 50);
     // The grid has the focus, so the keys go to it.
     EXPECT_EQ(QApplication::focusWidget(), page->valuesView()->scrollArea());
-    for (int i = 0; i < 200 && sent("GET", "base/attr/list").size() < 2; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
-        EXPECT_EVENTUALLY(!page->valuesView()->animation() ||
-                          page->valuesView()->animation()->state() != QAbstractAnimation::Running);
-    }
+    for (int i = 0; i < 400 && sent("GET", "base/attr/list").size() < 2; ++i)
+        turnWheel();
     EXPECT_EVENTUALLY_EQ(page->valueCells().size(), 200);
     EXPECT_EQ(pagesAsked(), (QStringList{QStringLiteral("1/100/7"), QStringLiteral("2/100/7")}));
     EXPECT_EQ(cellTexts(page).value(100), QStringLiteral("值101"));
