@@ -107,10 +107,14 @@ TEST_F(DemoBillTotalsTest, SalesTotalsGroupedByCustomerOpenTheirBills)
     for (const DemoBills::Saved &b : placed(4))
         customers.insert(b.tpId);
     EXPECT_EVENTUALLY_EQ(form->gridCtrl().rows().size(), size_t(customers.size()));
-    double shares = 0;
-    for (const DataRowPtr &row : form->gridCtrl().rows())
-        shares += number(row, "qty_pct");
-    EXPECT_NEAR(shares, 1, 1e-9);
+    // Each row's share is its part of the whole (as the grid rounds it), and the parts make the whole.
+    const double whole = ReportColumns::footerTotal(form->totals(), QStringLiteral("qty"));
+    double parts = 0;
+    for (const DataRowPtr &row : form->gridCtrl().rows()) {
+        EXPECT_NEAR(number(row, "qty_pct"), number(row, "qty") / whole, 0.005);
+        parts += number(row, "qty");
+    }
+    EXPECT_DOUBLE_EQ(parts, whole);
     shot(form, QStringLiteral("demo_bill_total_by_customer"));
 
     // A customer's row opens the bill list of sales and returns of that customer.

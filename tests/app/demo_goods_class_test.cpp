@@ -172,6 +172,16 @@ TEST_F(DemoGoodsClassTest, TheServiceGoodsListShowsOnlyServiceGoodsStoppedOnesTo
     QList<qint64> goodsIds;
     for (QSqlQuery all = db().exec(QStringLiteral("SELECT id FROM record WHERE kind = 'goods'")); all.next();)
         goodsIds << all.value(0).toLongLong();
+    // The seed has no service goods: two of its goods become services here.
+    int made = 0;
+    for (const qint64 id : goodsIds) {
+        std::optional<Json> g = db().record(QStringLiteral("goods"), id);
+        if (made < 2 && g && g->value("type", 0) == 0) {
+            (*g)["type"] = 1;
+            db().putRecord(QStringLiteral("goods"), *g);
+            ++made;
+        }
+    }
     qint64 stoppedId = 0;
     QStringList services;
     for (const qint64 id : goodsIds) {

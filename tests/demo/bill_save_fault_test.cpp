@@ -131,7 +131,7 @@ TEST_P(BillSaveLostAnswerTest, BooksOneBillAndFindsIt)
     EXPECT_TRUE(bm.isSaved);
     EXPECT_EQ(bm.effectBill.id, lastBill());
     EXPECT_EQ(bm.effectBill.code, db->scalar(QStringLiteral("SELECT code FROM bill")).toString());
-    EXPECT_EQ(bm.effectBill.tips, QStringLiteral("审核 成功!"));
+    EXPECT_EQ(bm.effectBill.tips, QStringLiteral("审核成功!"));
     // The server has it: the kept copy goes, and the next save is another bill.
     EXPECT_TRUE(LostBills::read().isEmpty());
     EXPECT_NE(bm.clientKey(), key);

@@ -5,6 +5,7 @@
 
 #include "demo/demo_db.h"
 #include "demo/demo_service.h"
+#include "model/firm.h"
 #include "model/model_fixture.h"
 #include "network/api_request.h"
 
@@ -29,6 +30,8 @@ protected:
         s.accessToken = QStringLiteral("demo-token");
         s.firmId = 1;
         setSession(std::move(s));
+        // The program checks the goods right itself before it sends a goods write.
+        Firm::data.modifyGoods = true;
     }
 
     void TearDown() override
