@@ -285,10 +285,12 @@ bool TextEditor::eventFilter(QObject *watched, QEvent *event)
             m_hasFocus = true;
             if (m_params.onFocus)
                 m_params.onFocus();
-            // Deferred so that the click that brought the focus does not undo the selection.
+            // Deferred so that the click that brought the focus does not undo the selection; keys
+            // typed before it runs already continue the text, and selecting would let the next
+            // key replace what they typed.
             if (m_params.selectAllOnFocus || m_params.keyboardType.kind == KeyboardType::Kind::Number)
-                QTimer::singleShot(0, this, [this] {
-                    if (m_hasFocus)
+                QTimer::singleShot(0, this, [this, atFocus = text()] {
+                    if (m_hasFocus && text() == atFocus)
                         selectAll();
                 });
             updateClearButton();

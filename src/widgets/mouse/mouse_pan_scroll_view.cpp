@@ -42,8 +42,10 @@ MousePanScrollView::MousePanScrollView(QScrollArea *area, QWidget *content, Mous
     auto *lay = new QVBoxLayout(m_holder);
     lay->setContentsMargins(options.padding);
     lay->setSpacing(0);
-    m_holder->installEventFilter(this);
     m_area->setWidget(m_holder);
+    // The area hears its widget's resizes through this view (see eventFilter).
+    m_holder->removeEventFilter(m_area);
+    m_holder->installEventFilter(this);
     // The padding shows what lies beneath; the content fills its own background, as a scroll
     // area's one widget does, unless it says otherwise.
     m_holder->setAutoFillBackground(false);
@@ -93,6 +95,19 @@ QSize MousePanScrollView::sizeHint() const
 
 bool MousePanScrollView::eventFilter(QObject *o, QEvent *e)
 {
+    if (o == m_holder) {
+        // Content whose height follows its width can make the area answer each resize of it with
+        // another: the bar shown narrows the content, which then fits, so the bar goes, and so on,
+        // each answer nested in the last until the stack runs out. A few nested answers settle any
+        // real layout; past them the area keeps the bars it has.
+        if (e->type() != QEvent::Resize) {
+            static_cast<QObject *>(m_area)->eventFilter(o, e);
+        } else if (m_nestedResizes < kMaxNestedResizes) {
+            ++m_nestedResizes;
+            static_cast<QObject *>(m_area)->eventFilter(o, e);
+            --m_nestedResizes;
+        }
+    }
     // A shrink-wrapped view grows and shrinks with its content.
     if (o == m_holder && m_viewOptions.shrinkWrap &&
         (e->type() == QEvent::LayoutRequest || e->type() == QEvent::Resize))

@@ -44,4 +44,6 @@ private:
     QWidget *m_holder = nullptr;
     QWidget *m_content = nullptr;
     MousePanScrollViewOptions m_viewOptions;
+    static constexpr int kMaxNestedResizes = 4;
+    int m_nestedResizes = 0;
 };

@@ -209,6 +209,14 @@ TEST_F(TextEditorTyping, ADroppedKeystrokeIsShownAndAClickedNumberIsSelected)
     QApplication::processEvents();
     EXPECT_FALSE(editor->showsRefusal());
     EXPECT_FALSE(isError(editor->grab().toImage().pixelColor(refused.width() / 2, 1)));
+
+    // Keys typed before the deferred selection runs continue the text: the next key adds to it.
+    editor->setText(QString());
+    line->setFocus();
+    QTest::keyClicks(line, QStringLiteral("12"));
+    QApplication::processEvents();
+    QTest::keyClicks(line, QStringLiteral("3"));
+    EXPECT_EQ(editor->text(), QStringLiteral("123"));
 }
 
 // Deleting is an edit like any other; the text the program gives is not filtered.
