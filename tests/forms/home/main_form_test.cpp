@@ -490,6 +490,9 @@ TEST_F(MainFormTest, TitleButtonsAreDrawnWholeAndTheFlagOpensTheLanguages)
     const QImage picture = window->grab().toImage();
     const auto inWindow = [window](const QWidget *w) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); };
 
+    // The free space after the firm's name puts the buttons at the strip's right end.
+    EXPECT_LT(inWindow(part(form, "firmName")).left(), window->width() / 4);
+    EXPECT_GT(inWindow(part(form, "sysConfig")).right(), window->width() - 30);
     // Each button keeps the size its content asks for and lies wholly in the title strip.
     for (const char *name : {"languageSelect", "homeSearch", "onlineSupport", "themeSwitch", "sysConfig"}) {
         SCOPED_TRACE(name);
