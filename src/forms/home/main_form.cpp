@@ -16,6 +16,7 @@
 #include "services/upgrade_util.h"
 #include "util/app_exit.h"
 #include "util/json.h"
+#include "util/language.h"
 #include "util/prefs.h"
 #include "util/state_notify.h"
 #include "util/translate.h"
@@ -26,6 +27,7 @@
 #include "widgets/dialog/wechat_service_dialog.h"
 #include "widgets/display/language_select.h"
 #include "widgets/layout/box_decoration.h"
+#include "widgets/media/load_image.h"
 #include "widgets/route/routes.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
@@ -108,17 +110,27 @@ private:
     }
 };
 
+// The buttons of the title bar are as high as the title strip leaves room for: a taller one is cut
+// at the strip's edge, its glyph or flag with it.
+constexpr int kTitleGlyph = 18;
+constexpr int kTitleButtonPadding = 3; // applied twice: round the face and round the glyph
+constexpr int kTitleButtonSide = kTitleGlyph + 4 * kTitleButtonPadding;
+constexpr double kTitleFlagWidth = 30;
+constexpr double kTitleFlagHeight = 20;
+const QMargins kTitleFlagPadding(8, 5, 8, 5);
+
 ExIconButton *titleButton(const char *name, int glyph, const QString &tooltip, std::function<void()> onPressed)
 {
     const ThemeData &theme = currentTheme();
+    const int pad = kTitleButtonPadding;
     auto *button = new ExIconButton({.icon = glyph,
                                      .onPressed = std::move(onPressed),
-                                     .padding = QMargins(5, 5, 5, 5),
+                                     .padding = QMargins(pad, pad, pad, pad),
                                      .iconPadding = QMargins(0, 0, 0, 0),
-                                     .iconSize = 18,
+                                     .iconSize = kTitleGlyph,
                                      .color = theme.components.textColor,
                                      .backgroundColor = theme.general.card,
-                                     .borderRadius = CornerRadii::all(14),
+                                     .borderRadius = CornerRadii::all(kTitleButtonSide / 2.0),
                                      .tooltip = tooltip});
     button->setObjectName(QString::fromLatin1(name));
     return button;
@@ -177,8 +189,18 @@ QWidget *MainForm::title()
 
     row->addWidget(new DesktopWarnWidget(bar));
     row->addSpacing(15);
-    auto *language = new LanguageSelect({.showFlag = true}, bar);
+    // The flag of the language in use, at the height of the round buttons beside it, on a face of
+    // the same fill.
+    auto *flagRow = new QWidget;
+    auto *flagLayout = new QHBoxLayout(flagRow);
+    flagLayout->setContentsMargins(kTitleFlagPadding);
+    auto *flag = new LoadAssetImage(LanguageSelect::flagAsset(Language::currLan().flag), kTitleFlagWidth,
+                                    kTitleFlagHeight, ImageFit::contain);
+    flag->setObjectName(QStringLiteral("languageFlag"));
+    flagLayout->addWidget(flag, 0, Qt::AlignCenter);
+    auto *language = new LanguageSelect({.child = flagRow}, bar);
     language->setObjectName(QStringLiteral("languageSelect"));
+    language->button()->setBackgroundColor(theme.general.card);
     row->addWidget(language);
     row->addSpacing(5);
     row->addWidget(titleButton("homeSearch", kSearchGlyph, QString(), [] {

@@ -102,8 +102,10 @@ public:
         l->setContentsMargins(5, 7, 5, 7);
         if (!content)
             return;
-        // A title that does not spread keeps its own width, so the strip beside it stays free.
-        l->addWidget(content, 0, Qt::AlignLeft | Qt::AlignVCenter);
+        // A title that does not spread keeps its own width, so the strip beside it stays free; one
+        // with free space in its row (a stretch) spans the strip, which an alignment would deny it.
+        const bool spreads = content->layout() && (content->layout()->expandingDirections() & Qt::Horizontal);
+        l->addWidget(content, 0, spreads ? Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
         content->installEventFilter(this);
         for (QWidget *part : content->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             part->installEventFilter(this);

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTextLine>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -448,7 +449,12 @@ void SuperRichText::keyPressEvent(QKeyEvent *event)
 
 void SuperRichText::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::PaletteChange && !m_options.style.color)
+    // A part without a colour of its own takes the theme's text colour, which a theme switch
+    // changes (and tells through the palette).
+    const bool themed =
+        !m_options.style.color || std::any_of(m_markers.cbegin(), m_markers.cend(),
+                                              [](const MarkerText &m) { return !m.style.color.has_value(); });
+    if (event->type() == QEvent::PaletteChange && themed)
         rebuild();
     QWidget::changeEvent(event);
 }

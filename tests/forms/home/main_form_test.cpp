@@ -12,18 +12,24 @@
 #include "platform/file_opener.h"
 #include "platform/signature_verifier.h"
 #include "services/upgrade_util.h"
+#include "support/test_paths.h"
 #include "sys_routes.h"
 #include "util/env.h"
+#include "util/language.h"
 #include "util/prefs.h"
 #include "util/session.h"
 #include "util/state_notify.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/card/ex_icon.h"
 #include "widgets/dialog/dialog_env.h"
+#include "widgets/display/language_select.h"
 #include "widgets/editor/text_editor.h"
+#include "widgets/media/load_image.h"
 #include "widgets/route/routes.h"
 #include "widgets/toast/toast.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -452,6 +458,89 @@ TEST_F(MainFormTest, TitleButtonsOpenTheSearchAndTheSettingsAsFloatingWindows)
     EXPECT_EQ(tabs().tabs()[1].title, QStringLiteral("货品列表"));
     EXPECT_EQ(tabs().selectedIndex(), std::optional<int>(1));
     EXPECT_EQ(form->tabView()->tabBar()->currentIndex(), 1);
+}
+
+// Pixels of `area` (in the window picture) that differ from `background`, in its top third and in
+// its bottom third.
+std::pair<int, int> inkAtTopAndBottom(const QImage &window, const QRect &area, QRgb background)
+{
+    int top = 0, bottom = 0;
+    const int third = area.height() / 3;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb c = window.pixel(x, y);
+            const int diff = qAbs(qRed(c) - qRed(background)) + qAbs(qGreen(c) - qGreen(background)) +
+                             qAbs(qBlue(c) - qBlue(background));
+            if (diff <= 60)
+                continue;
+            if (y < area.top() + third)
+                ++top;
+            else if (y > area.bottom() - third)
+                ++bottom;
+        }
+    return {top, bottom};
+}
+
+TEST_F(MainFormTest, TitleButtonsAreDrawnWholeAndTheFlagOpensTheLanguages)
+{
+    MainForm *form = openMain();
+    QWidget *window = m_root.get();
+    QCoreApplication::sendPostedEvents();
+    QApplication::processEvents();
+    const QImage picture = window->grab().toImage();
+    const auto inWindow = [window](const QWidget *w) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); };
+
+    // The free space after the firm's name puts the buttons at the strip's right end.
+    EXPECT_LT(inWindow(part(form, "firmName")).left(), window->width() / 4);
+    EXPECT_GT(inWindow(part(form, "sysConfig")).right(), window->width() - 30);
+    // Each button keeps the size its content asks for and lies wholly in the title strip.
+    for (const char *name : {"languageSelect", "homeSearch", "onlineSupport", "themeSwitch", "sysConfig"}) {
+        SCOPED_TRACE(name);
+        QWidget *button = part(form, name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->size(), button->sizeHint());
+        EXPECT_EQ(button->visibleRegion(), QRegion(button->rect()));
+        EXPECT_LE(inWindow(button).bottom(), currentTheme().page.windowTitleHeight);
+    }
+    // The round buttons' glyphs are drawn over their whole height, not cut at the middle.
+    for (const char *name : {"homeSearch", "onlineSupport", "themeSwitch", "sysConfig"}) {
+        SCOPED_TRACE(name);
+        auto *button = part<ExIconButton>(form, name);
+        ASSERT_NE(button, nullptr);
+        ExIcon *glyph = button->glyph();
+        ASSERT_NE(glyph, nullptr);
+        EXPECT_EQ(glyph->visibleRegion(), QRegion(glyph->rect()));
+        const auto [top, bottom] = inkAtTopAndBottom(picture, inWindow(glyph), button->shownFill()->rgb());
+        EXPECT_GT(top, 0);
+        EXPECT_GT(bottom, 0);
+    }
+
+    // The chooser shows the flag of the language in use, whole, on a face of its own.
+    auto *chooser = part<LanguageSelect>(form, "languageSelect");
+    ASSERT_NE(chooser, nullptr);
+    auto *flag = chooser->findChild<LoadAssetImage *>(QStringLiteral("languageFlag"));
+    ASSERT_NE(flag, nullptr);
+    EXPECT_EQ(flag->assetPath(), LoadAssetImage(LanguageSelect::flagAsset(Language::currLan().flag)).assetPath());
+    EXPECT_FALSE(flag->image().isNull()) << flag->assetPath().toStdString();
+    EXPECT_EQ(flag->visibleRegion(), QRegion(flag->rect()));
+    const QRect face = inWindow(chooser);
+    const QRgb strip = picture.pixel(face.left() - 2, face.center().y());
+    const auto [top, bottom] = inkAtTopAndBottom(picture, inWindow(flag), strip);
+    const int third = (flag->height() / 3) * flag->width();
+    EXPECT_GT(top, third * 9 / 10) << "the flag's top is drawn";
+    EXPECT_GT(bottom, third * 9 / 10) << "the flag's bottom is drawn";
+    EXPECT_NE(picture.pixel(face.left() + 3, face.center().y()), strip) << "the chooser's face stands out";
+    EXPECT_EQ(chooser->button()->toolTip(), Language::currLan().name);
+    picture.copy(0, 0, window->width(), currentTheme().page.windowTitleHeight)
+        .scaled(window->width() * 2, currentTheme().page.windowTitleHeight * 2)
+        .save(artefactPath(QStringLiteral("main_form_title_bar.png")));
+
+    // A click where the window shows the flag opens the languages.
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, face.center());
+    QWidget *sheet = nullptr;
+    EXPECT_EVENTUALLY((sheet = part(window, "languageSheet")) != nullptr);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->findChildren<ExIconButton *>(QStringLiteral("languageEntry")).size(), Language::lanList().size());
 }
 
 } // namespace

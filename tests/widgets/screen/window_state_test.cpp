@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -41,6 +42,24 @@ protected:
         return body;
     }
     QWidget *title() override { return new QLabel(QStringLiteral("标题")); }
+};
+// A title row with free space between a name and a button, as the main window's.
+class SpreadForm : public WindowState
+{
+protected:
+    QWidget *body() override { return new QLabel(QStringLiteral("内容")); }
+    QWidget *title() override
+    {
+        auto *row = new QWidget;
+        auto *l = new QHBoxLayout(row);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(new QLabel(QStringLiteral("标题")));
+        l->addStretch(1);
+        auto *end = new QPushButton(QStringLiteral("设置"));
+        end->setObjectName(QStringLiteral("titleEnd"));
+        l->addWidget(end);
+        return row;
+    }
 };
 } // namespace
 
@@ -140,4 +159,32 @@ TEST_F(WindowStateTest, ControlsUnderTheTitleStripTakeTheirPresses)
     QTest::mouseMove(native, onButton + QPoint(30, 30));
     QTest::mouseRelease(native, Qt::LeftButton, {}, onButton + QPoint(30, 30));
     EXPECT_EQ(window->pos(), start);
+}
+
+// A title that keeps its own width leaves the strip beside it free; a title row with free space
+// spans the strip, its last part at the strip's end, and the free space still drags the window.
+TEST_F(WindowStateTest, ATitleWithFreeSpaceSpansTheStrip)
+{
+    auto *plain = new TestForm;
+    auto *spread = new SpreadForm;
+    lay->addWidget(plain);
+    lay->addWidget(spread);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QWidget *label = plain->titleArea()->findChild<QLabel *>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->width(), label->sizeHint().width());
+
+    auto *end = spread->titleArea()->findChild<QPushButton *>(QStringLiteral("titleEnd"));
+    ASSERT_NE(end, nullptr);
+    const QRect onStrip(end->mapTo(spread->titleArea(), QPoint(0, 0)), end->size());
+    const QRect strip = spread->titleArea()->layout()->contentsRect();
+    EXPECT_EQ(onStrip.right(), strip.right());
+    const QPoint start = window->pos();
+    const QPoint free = spread->mapTo(window.get(), QPoint(spread->width() / 2, 20));
+    QWindow *native = window->windowHandle();
+    QTest::mousePress(native, Qt::LeftButton, {}, free);
+    QTest::mouseMove(native, free + QPoint(40, 30));
+    QTest::mouseRelease(native, Qt::LeftButton, {}, free + QPoint(40, 30));
+    EXPECT_NE(window->pos(), start);
 }

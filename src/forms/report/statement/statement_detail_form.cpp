@@ -292,10 +292,11 @@ void StatementDetailForm::buildHeader()
 void StatementDetailForm::buildFigures(QHBoxLayout *row)
 {
     const QColor grey = currentTheme().dialog.grey;
-    const QColor text = currentTheme().components.textColor;
     for (int i = 0; i < 4; ++i) {
-        // The closing debt stands out in orange.
-        const QColor value = i == 3 ? ReportColumns::AmountColors().positive : text;
+        // The closing debt stands out in orange; the others take the text colour of the theme in
+        // force, also after a switch of theme while the statement is open.
+        const std::optional<QColor> value =
+            i == 3 ? std::optional<QColor>(ReportColumns::AmountColors().positive) : std::nullopt;
         auto *figure = new SuperRichText(
             {MarkerText(kMark, RichTextStyle{std::nullopt, QFont::Bold, value})}, QString(),
             SuperRichText::Options{.style = RichTextStyle{kFigureSize, std::nullopt, grey}, .softWrap = false},

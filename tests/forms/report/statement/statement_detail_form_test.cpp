@@ -7,6 +7,7 @@
 #include "pages/report/statement/statement_preview_page.h"
 #include "print/print_report_button.h"
 #include "print/print_report_form.h"
+#include "support/contrast.h"
 #include "util/prefs.h"
 #include "util/pub_function.h"
 #include "util/time_utils.h"
@@ -16,6 +17,7 @@
 #include "widgets/theme/theme.h"
 
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -444,6 +446,66 @@ TEST_F(StatementDetailFormTest, TheSpreadsheetHoldsTheStatementsHeader)
                                    "备注"}));
     EXPECT_EQ(form->model()->timeScopeStr(), QStringLiteral("全部时间"));
     EXPECT_EQ(form->printLines().value(0), QStringLiteral("时间：全部时间"));
+}
+
+// The head's figures are read on the form's background in either theme, also when the theme is
+// switched while the statement is open: each value against the background beside it. The grey
+// captions and the orange of the closing debt are colours the screen is known by; the theme's own
+// test lists them.
+TEST_F(StatementDetailFormTest, TheHeadFiguresStandOutInEitherTheme)
+{
+    struct Case
+    {
+        const char *name;
+        ThemeMode opened;
+        std::optional<ThemeMode> switchedTo;
+    };
+    const Case cases[] = {{"light", ThemeMode::Light, std::nullopt},
+                          {"dark", ThemeMode::Dark, std::nullopt},
+                          {"light_then_dark", ThemeMode::Light, ThemeMode::Dark},
+                          {"dark_then_light", ThemeMode::Dark, ThemeMode::Light}};
+    const ThemeData theme = currentTheme();
+    const QPalette palette = QApplication::palette();
+    ThemeProvider provider;
+    // As the program's root applies a theme the user picks.
+    const auto apply = [&provider](ThemeMode mode) {
+        provider.setTheme(mode);
+        provider.applyToApp();
+        QApplication::processEvents();
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        apply(c.opened);
+        StatementDetailForm *form = open();
+        if (c.switchedTo)
+            apply(*c.switchedTo);
+        ASSERT_EQ(currentTheme().dark, c.switchedTo.value_or(c.opened) == ThemeMode::Dark);
+        QWidget *window = form->window();
+        const QImage picture = window->grab().toImage();
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            auto *figure = form->findChild<SuperRichText *>(QStringLiteral("statementDetailFigure%1").arg(i));
+            ASSERT_NE(figure, nullptr);
+            std::optional<QColor> value;
+            for (const QTextLayout::FormatRange &r : figure->formats())
+                if (r.format.font().bold())
+                    value = r.format.foreground().color();
+            ASSERT_TRUE(value.has_value()) << figure->text().toStdString();
+            // The gap after the figure shows what lies under it.
+            const QPoint gap = figure->mapTo(window, QPoint(figure->width() + 8, figure->height() / 2));
+            const QColor background = picture.pixelColor(gap);
+            EXPECT_GE(contrastRatio(*value, background), 4.5)
+                << value->name().toStdString() << " on " << background.name().toStdString();
+        }
+        artefactShot(form, QStringLiteral("statement_detail_form_head_%1").arg(QLatin1String(c.name)));
+        while (tabs().count() > 0)
+            tabs().removeAt(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Prefs::getInstance().remove(QStringLiteral("sysThemeMode"));
+    ThemeEnv::resetDarkValue();
+    setCurrentTheme(theme);
+    QApplication::setPalette(palette);
 }
 
 // The print preview is titled with the partner's name and "对账单", with the period line and the
