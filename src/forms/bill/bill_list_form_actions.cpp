@@ -50,6 +50,41 @@ qint64 jsonInt(const Json &object, const char *key)
     return it != object.end() && it->is_number_integer() ? it->get<qint64>() : 0;
 }
 
+QColor withOpacity(QColor color, double opacity)
+{
+    color.setAlphaF(float(opacity));
+    return color;
+}
+
+// The state tag of a found bill. A shop order's is pink, on pale pink once placed; the others stand
+// on the fill of their state: a draft's pale green, a placed bill's primary colour under white
+// text, a shipped bill's pale amber under dark grey text.
+SelectorTag foundStateTag(qint64 type, qint64 source, qint64 status)
+{
+    const ThemeData &t = currentTheme();
+    SelectorTag tag;
+    tag.text = BS::getText(type, source, int(status));
+    tag.color = t.components.textColor;
+    if (status == 0) {
+        tag.fill = withOpacity(QColor::fromRgba(0xFF59B21E), 0.4);
+    } else if (status == 1) {
+        tag.fill = t.dark ? withOpacity(t.deepPrimary, 0.5) : t.primary;
+        tag.color = Qt::white;
+    } else if (status == 2) {
+        const QColor shipped = QColor::fromRgba(0xFFFDEBBB);
+        tag.fill = t.dark ? withOpacity(shipped, 0.7) : shipped;
+        tag.color = QColor::fromRgba(0xFF333333);
+    }
+    if (source == 2) {
+        const QColor shop = QColor::fromRgba(0xFFF13D92);
+        tag.color = shop;
+        tag.border = shop;
+        if (status == 1)
+            tag.fill = QColor::fromRgba(0xFFFFE6EB);
+    }
+    return tag;
+}
+
 } // namespace
 
 QCoro::Task<void> BillListForm::deleteOne(DataRowPtr row)
@@ -250,13 +285,17 @@ QCoro::Task<void> BillListForm::searchByLines()
     o.idKey = QStringLiteral("bill");
     o.nameKey = QStringLiteral("search_str");
     o.itemBuilder = [](const Json &item, const QString &search) {
-        const auto bill = item.is_object() ? item.find("bill") : item.end();
-        const Json record = bill != item.end() ? *bill : Json::object();
         UiSelectorRow row;
         row.text = jsonText(item, "bill_info") + QLatin1Char('\n') + SuperSelector::markHits(jsonText(item, "search_str"), search);
-        row.trailing =
-            BS::getText(jsonInt(record, "type_id"), jsonInt(record, "source"), int(jsonInt(record, "status")));
         return row;
+    };
+    // Each found bill shows its type's icon and its state, as the list's rows do.
+    const SuperSelector::RowMarks marks = [](const Json &item) {
+        const auto bill = item.is_object() ? item.find("bill") : item.end();
+        const Json record = bill != item.end() ? *bill : Json::object();
+        const qint64 type = jsonInt(record, "type_id");
+        return SelectorRowMarks{.iconType = type,
+                                .tag = foundStateTag(type, jsonInt(record, "source"), jsonInt(record, "status"))};
     };
     o.onSelect = [](const Json &item, const QList<Json> &loaded) {
         const auto bill = item.is_object() ? item.find("bill") : item.end();
@@ -273,5 +312,5 @@ QCoro::Task<void> BillListForm::searchByLines()
         Routes::inst().back();
         FormRoutes::inst().goBillForm(type, GoBillFormArgs{.billId = id, .nextBillList = next});
     };
-    (void)co_await SuperSelector::select(std::move(o));
+    (void)co_await SuperSelector::select(std::move(o), marks);
 }

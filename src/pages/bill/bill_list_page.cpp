@@ -99,6 +99,25 @@ bool warehouseTitled(qint64 type)
     return type == 8 || type == 9 || type == 10 || type == 12 || type == 7 || type == 11 || type == 19;
 }
 
+// A bill's state tag: a draft's text and outline pink for a shop order and green otherwise, a
+// placed bill's text white (light grey when dark), a shipped bill's dark grey; on the state's fill.
+SelectorTag billStateTag(qint64 type, qint64 source, qint64 state, const ListLook &look)
+{
+    const QColor draftColour = QColor::fromRgba(source == 2 ? 0xFFF13D92 : 0xFF59B21E);
+    SelectorTag tag;
+    tag.text = BS::getText(type, source, int(state));
+    tag.color = draftColour;
+    if (state == 1)
+        tag.color = look.dark ? QColor::fromRgba(0xFFC9C9C9) : look.white;
+    else if (state >= 2)
+        tag.color = QColor::fromRgba(0xFF333333);
+    if (const std::optional<quint32> back = BS::backColor(state, source))
+        tag.fill = QColor::fromRgba(*back);
+    if (state == 0)
+        tag.border = draftColour;
+    return tag;
+}
+
 bool settleShown(qint64 type)
 {
     return type == 4 || type == 5 || type == 1 || type == 2 || type == 16 || type == 15;
@@ -705,21 +724,14 @@ QWidget *BillListPage::buildRowContent(const BillListData &row, int index)
 
     auto *tags = new QVBoxLayout;
     tags->setSpacing(4);
-    const QColor draftColour = QColor::fromRgba(source == 2 ? 0xFFF13D92 : 0xFF59B21E);
-    QColor textColour = draftColour;
-    if (state == 1)
-        textColour = look.dark ? QColor::fromRgba(0xFFC9C9C9) : look.white;
-    else if (state >= 2)
-        textColour = QColor::fromRgba(0xFF333333);
+    const SelectorTag tagLook = billStateTag(type, source, state, look);
     LabelCard::Params tp;
-    tp.text = BS::getText(type, source, int(state));
+    tp.text = tagLook.text;
     tp.fontSize = 11;
     tp.padding = QMargins(6, 2, 6, 2);
-    tp.color = textColour;
-    if (const std::optional<quint32> back = BS::backColor(state, source))
-        tp.bkColor = QColor::fromRgba(*back);
-    if (state == 0)
-        tp.borderColor = draftColour;
+    tp.color = tagLook.color;
+    tp.bkColor = tagLook.fill;
+    tp.borderColor = tagLook.border;
     auto *stateTag = new LabelCard(tp);
     stateTag->setObjectName(QStringLiteral("billStateTag"));
     tags->addWidget(stateTag, 0, Qt::AlignRight);
@@ -1021,13 +1033,20 @@ QCoro::Task<void> BillListPage::openSearch()
     o.itemBuilder = [](const Json &record, const QString &search) {
         const QString info = jsonMemberText(record, "bill_info");
         const QString hit = jsonMemberText(record, "search_str");
-        QString state;
-        if (const auto bill = record.find("bill"); bill != record.end() && bill->is_object()) {
-            Result<BillListData> read = BillListData::fromJson(*bill);
-            if (read)
-                state = BS::getText(read->typeId.get(), read->source.get(), int(read->status.get()));
-        }
-        return UiSelectorRow{info + QStringLiteral("\n") + SuperSelector::markHits(hit, search), state};
+        return UiSelectorRow{info + QStringLiteral("\n") + SuperSelector::markHits(hit, search), QString()};
+    };
+    // A found bill shows its type's icon and its state tag, as the list's rows do, in a smaller font.
+    const SuperSelector::RowMarks marks = [](const Json &record) {
+        SelectorRowMarks m;
+        const auto bill = record.is_object() ? record.find("bill") : record.end();
+        if (bill == record.end() || !bill->is_object())
+            return m;
+        Result<BillListData> read = BillListData::fromJson(*bill);
+        if (!read)
+            return m;
+        m.iconType = read->typeId.get();
+        m.tag = billStateTag(m.iconType, read->source.get(), read->status.get(), ListLook::current());
+        return m;
     };
     o.onSelect = [](const Json &record, const QList<Json> &loaded) {
         const auto billOf = [](const Json &r) -> std::optional<BillListData> {
@@ -1063,7 +1082,7 @@ QCoro::Task<void> BillListPage::openSearch()
         if (read)
             self->doBillLongPress(std::move(*read), std::nullopt); // not awaited
     };
-    co_await SuperSelector::select(std::move(o));
+    co_await SuperSelector::select(std::move(o), marks);
 }
 
 QCoro::Task<void> BillListPage::newBill()

@@ -273,8 +273,8 @@ private:
 
 // ---- the drawer
 
-// A page of the route stack: the dimmed screen with a strip on the left whose tap goes back, and
-// the drawer holding the caller's content in the rest.
+// A see-through page over the screen beneath, which the route's barrier dims: a strip on the left
+// whose tap goes back, and the drawer holding the caller's content in the rest.
 class DrawerPage : public QWidget
 {
 public:
@@ -299,7 +299,6 @@ protected:
     {
         const auto &theme = currentTheme();
         QPainter p(this);
-        p.fillRect(rect(), theme.dialog.barrier);
         p.setRenderHint(QPainter::Antialiasing);
         const qreal r = theme.components.drawerRadius;
         const QRectF d = QRectF(m_drawer->geometry());
@@ -597,8 +596,9 @@ QCoro::Task<QList<PriceLevelData>> selectPriceLevel(SelectPriceLevelArgs args)
         text.overflow = TextOverflow::Ellipsis;
         auto *name = new SuperRichText({}, level.name.get(), text);
         name->setObjectName(QStringLiteral("priceLevelName"));
-        QWidget *mark =
-            checked ? static_cast<QWidget *>(new ExIcon(kCheckGlyph, 20, currentTheme().dialog.primary)) : new QWidget;
+        // A checked tile is filled with the primary colour: the mark takes the colour written on it.
+        QWidget *mark = checked ? static_cast<QWidget *>(new ExIcon(kCheckGlyph, 20, currentTheme().dialog.onPrimary))
+                                : new QWidget;
         mark->setObjectName(checked ? QStringLiteral("priceLevelCheck") : QString());
         auto *row = Row{flex(4, name), flex(1, mark)}.emerge();
         // The tile takes the taps.
@@ -678,5 +678,5 @@ QCoro::Task<std::optional<QList<BlockData>>> showTopBlockDialog(TopBlockDialogAr
 
 QCoro::Task<QVariant> showDrawerDialog(QWidget *child)
 {
-    co_return co_await Routes::inst().to(new DrawerPage(child));
+    co_return co_await Routes::inst().to(new DrawerPage(child), {.maxWindow = true, .seeThrough = true});
 }

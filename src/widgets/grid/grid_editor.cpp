@@ -551,7 +551,15 @@ void GridEditor::editingComplete()
     }
     startEdit(column, row);
     showEditor(!last);
+    revealEdited();
     m_body->update();
+}
+
+void GridEditor::revealEdited()
+{
+    // A cell reached by a key may lie beyond the columns in view: they turn to show it whole.
+    if (m_editor && !m_editor->isHidden())
+        m_area->ensureWidgetVisible(m_editor, 0, 0);
 }
 
 bool GridEditor::stepEdit(bool forward)
@@ -579,6 +587,7 @@ bool GridEditor::stepEdit(bool forward)
     commitEdit();
     startEdit(column, row);
     showEditor(true);
+    revealEdited();
     m_body->update();
     return true;
 }
@@ -587,6 +596,14 @@ bool GridEditor::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_editor && watched == m_editor->field() && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
+        // Page Up and Page Down turn the columns sideways a page; the text keeps the arrows, Home
+        // and End, and the key goes on to the screen's own shortcuts.
+        const bool page = key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown;
+        if (page && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))) {
+            QScrollBar *bar = m_area->horizontalScrollBar();
+            bar->setValue(bar->value() + (key->key() == Qt::Key_PageDown ? kPageStep : -kPageStep));
+            return false;
+        }
         const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
         if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);

@@ -23,7 +23,8 @@ class Body;
 // A small matrix editor: a fixed first column of row titles, a row of column titles, and one
 // number per other cell, typed into a text field that only the edited cell shows. It draws its own
 // cells; the data lives in the owner's controller, which outlives it. Columns that do not fit at
-// 80 wide scroll sideways behind the fixed first column.
+// 80 wide scroll sideways behind the fixed first column: by a drag, the wheel, Page Up and Page
+// Down in a cell, and to a cell that Tab or Enter reaches.
 class GridEditor : public QWidget
 {
     Q_OBJECT
@@ -34,6 +35,8 @@ public:
     static constexpr int kCellHeight = 45;
     static constexpr int kMinColumnWidth = 80;
     static constexpr int kMaxInputLength = 10;
+    // How far Page Up and Page Down turn the columns.
+    static constexpr int kPageStep = 500;
 
     struct Params
     {
@@ -111,6 +114,8 @@ private:
     // Tab and Shift+Tab in the cell editor: the next or previous typed cell in reading order;
     // false at either end, where the focus leaves the matrix.
     bool stepEdit(bool forward);
+    // Turns the columns so that the edited cell is in view.
+    void revealEdited();
     void showEditor(bool focus);
     void dropEditor();
     int editColumn() const;

@@ -11,6 +11,7 @@
 #include "widgets/focus_keeper.h"
 #include "widgets/layout/wrap_layout.h"
 #include "widgets/list/list_footer.h"
+#include "widgets/module/bill_type_icon.h"
 #include "widgets/mouse/mouse_pan_scroll.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/route/routes.h"
@@ -269,6 +270,8 @@ QString SuperSelectorList::rowText(int row) const
         text += QStringLiteral(" | ") + tt(QStringLiteral("停用"));
     if (!r.shown.trailing.isEmpty())
         text += QStringLiteral(" | ") + r.shown.trailing;
+    if (r.marks.tag)
+        text += QStringLiteral(" | ") + r.marks.tag->text;
     return text;
 }
 
@@ -326,10 +329,22 @@ void SuperSelectorList::paintRow(QPainter &p, int row, const QRect &box) const
         p.drawText(QRect(right - w, box.top(), w, box.height() - 1), Qt::AlignVCenter | Qt::AlignRight, text);
         right -= w + 8;
     };
+    if (r.marks.tag) {
+        const QRect tag = tagRect(row);
+        paintTag(p, *r.marks.tag, tag);
+        right = tag.left() - 8;
+    }
     if (!r.shown.trailing.isEmpty())
         note(r.shown.trailing, m_style.caption);
     if (r.stopped)
         note(tt(QStringLiteral("停用")), m_style.stopped);
+    if (const QRect icon = iconRect(row); !icon.isNull()) {
+        p.save();
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(icon, r.icon);
+        p.restore();
+        left = icon.right() + 1 + m_style.iconGap;
+    }
 
     if (!r.shown.buttons.isEmpty()) {
         const QList<QRect> boxes = buttonRects(row);
@@ -364,6 +379,49 @@ void SuperSelectorList::paintRow(QPainter &p, int row, const QRect &box) const
     text.draw(&p, QPointF(left, middle - size.height() / 2));
     p.restore();
     p.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), m_style.divider);
+}
+
+QRect SuperSelectorList::tagRect(int row) const
+{
+    const QRect box = rowRect(row);
+    if (box.isNull() || !m_rows[row].marks.tag)
+        return {};
+    const QFontMetrics metrics(sysFont(m_style.tagTextSize));
+    const QSize pad = m_style.tagPadding;
+    const int w = metrics.horizontalAdvance(m_rows[row].marks.tag->text) + 2 * pad.width();
+    const int h = metrics.height() + 2 * pad.height();
+    return QRect(box.right() - m_style.rowPadding - w, box.top() + (box.height() - 1 - h) / 2, w, h);
+}
+
+QRect SuperSelectorList::iconRect(int row) const
+{
+    const QRect box = rowRect(row);
+    if (box.isNull() || m_rows[row].icon.isNull() || !m_rows[row].shown.buttons.isEmpty())
+        return {};
+    const QPixmap &icon = m_rows[row].icon;
+    int left = box.left() + m_style.rowPadding;
+    if (m_showCheck && m_wrap && m_selected && m_selected(row))
+        left += m_style.checkSize + 6;
+    // The picture keeps its proportions at the icon's width.
+    const int w = m_style.iconSize;
+    const int h = icon.width() > 0 ? qMax(1, w * icon.height() / icon.width()) : w;
+    const int middle = box.top() + (box.height() - 1) / 2;
+    return QRect(left, middle - h / 2, w, h);
+}
+
+void SuperSelectorList::paintTag(QPainter &p, const SelectorTag &tag, const QRect &at) const
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(tag.border ? QPen(*tag.border, 1) : QPen(Qt::NoPen));
+    p.setBrush(tag.fill ? QBrush(*tag.fill) : QBrush(Qt::NoBrush));
+    const qreal radius = qMin(m_style.tagRadius, at.height() / 2.0);
+    const QRectF shape = tag.border ? QRectF(at).adjusted(0.5, 0.5, -0.5, -0.5) : QRectF(at);
+    p.drawRoundedRect(shape, radius, radius);
+    p.setFont(sysFont(m_style.tagTextSize));
+    p.setPen(tag.color);
+    p.drawText(at, Qt::AlignCenter, tag.text);
+    p.restore();
 }
 
 bool SuperSelectorList::viewportEvent(QEvent *event)
@@ -462,9 +520,9 @@ QString SuperSelector::markHits(const QString &text, const QString &search)
     return out + text.mid(from);
 }
 
-SuperSelector::SuperSelector(UiSelectorOptions options, QWidget *parent)
-    : QWidget(parent), m_options(std::move(options)), m_style(SuperSelectorStyle::fromTheme()),
-      m_paging(qMax(1, m_options.pageSize))
+SuperSelector::SuperSelector(UiSelectorOptions options, RowMarks marks, QWidget *parent)
+    : QWidget(parent), m_options(std::move(options)), m_marks(std::move(marks)),
+      m_style(SuperSelectorStyle::fromTheme()), m_paging(qMax(1, m_options.pageSize))
 {
     setObjectName(QStringLiteral("superSelector"));
     setWindowTitle(m_options.title);
@@ -529,9 +587,9 @@ SuperSelector::SuperSelector(UiSelectorOptions options, QWidget *parent)
 
 SuperSelector::~SuperSelector() = default;
 
-QCoro::Task<std::optional<Json>> SuperSelector::select(UiSelectorOptions options)
+QCoro::Task<std::optional<Json>> SuperSelector::select(UiSelectorOptions options, RowMarks marks)
 {
-    const QVariant result = co_await Routes::inst().to(new SuperSelector(std::move(options)));
+    const QVariant result = co_await Routes::inst().to(new SuperSelector(std::move(options), std::move(marks)));
     if (!result.isValid() || !result.canConvert<Json>())
         co_return std::nullopt;
     co_return result.value<Json>();
@@ -777,6 +835,12 @@ SelectorRowView SuperSelector::viewOf(const Json &record) const
     if (!m_options.stateKey.isEmpty()) {
         const Json *state = memberOf(record, m_options.stateKey);
         view.stopped = state && state->is_number() && *state == 0;
+    }
+    if (m_marks) {
+        view.marks = m_marks(record);
+        if (view.marks.iconType != 0)
+            if (const std::optional<FoundPicture> picture = BillTypeIcon::pictureOf(view.marks.iconType))
+                view.icon = picture->pixmap;
     }
     return view;
 }

@@ -7,6 +7,7 @@
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QList>
+#include <QPixmap>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
@@ -35,6 +36,11 @@ struct SuperSelectorStyle
     qreal textSize = 14.2;
     qreal captionSize = 12;
     qreal trailingSize = 12;
+    qreal tagTextSize = 10;
+    int iconSize = 18; // the bill type icon before a row's text
+    int iconGap = 8;
+    QSize tagPadding{6, 2};
+    qreal tagRadius = 9;
     qreal chipTextSize = 13;
     int rowPadding = 12;
     int checkSize = 18;
@@ -56,11 +62,32 @@ struct SuperSelectorStyle
     static SuperSelectorStyle fromTheme();
 };
 
-// What a row shows: the caller's drawing of the record, and whether it is stopped.
+// A small tag at a row's right end: its text in its colour, on an optional fill and in an optional
+// one-pixel outline.
+struct SelectorTag
+{
+    QString text;
+    QColor color;
+    std::optional<QColor> fill;
+    std::optional<QColor> border;
+};
+
+// What a row of bills shows beside the caller's text: the icon of the bill's type before the text
+// and the bill's state as a tag at the row's right end.
+struct SelectorRowMarks
+{
+    qint64 iconType = 0; // 0: no icon
+    std::optional<SelectorTag> tag;
+};
+
+// What a row shows: the caller's drawing of the record, whether it is stopped, and its marks
+// with the picture of their bill type (null when it has none).
 struct SelectorRowView
 {
     UiSelectorRow shown;
     bool stopped = false;
+    SelectorRowMarks marks;
+    QPixmap icon;
 };
 
 // The record list of the selector: a viewport that draws only the rows in view (a row is text,
@@ -89,6 +116,10 @@ public:
     // button under a viewport point (-1 for none).
     QList<QRect> buttonRects(int row) const;
     int buttonAt(int row, QPoint viewportPos) const;
+    // The boxes of a row's marks in the viewport: the bill type icon before its text and the tag at
+    // its right end; null for a row without them.
+    QRect iconRect(int row) const;
+    QRect tagRect(int row) const;
     int rowAt(QPoint viewportPos) const;
     // What row i shows: its text without the markers, then " | " and each note.
     QString rowText(int row) const;
@@ -114,6 +145,7 @@ private:
     int rowHeight(const SelectorRowView &row) const;
     void updateGeometry();
     void paintRow(QPainter &p, int row, const QRect &box) const;
+    void paintTag(QPainter &p, const SelectorTag &tag, const QRect &at) const;
 
     SuperSelectorStyle m_style;
     std::deque<SelectorRowView> m_rows; // grows without moving the rows already in
@@ -138,12 +170,15 @@ class SuperSelector : public QWidget
 {
     Q_OBJECT
 public:
-    explicit SuperSelector(UiSelectorOptions options, QWidget *parent = nullptr);
+    // The marks of a record's row, asked beside the options' itemBuilder.
+    using RowMarks = std::function<SelectorRowMarks(const Json &record)>;
+
+    explicit SuperSelector(UiSelectorOptions options, RowMarks marks = {}, QWidget *parent = nullptr);
     ~SuperSelector() override;
 
     // Opens a selector as a page; answers the chosen record, the new list of chosen records at a
     // multiple choice's confirm, and none when the page was left in any other way.
-    static QCoro::Task<std::optional<Json>> select(UiSelectorOptions options);
+    static QCoro::Task<std::optional<Json>> select(UiSelectorOptions options, RowMarks marks = {});
     // Every occurrence of the search text, in any case, between the rows' highlight marks "┋".
     static QString markHits(const QString &text, const QString &search);
 
@@ -200,6 +235,7 @@ private:
     void storeSearches();
 
     UiSelectorOptions m_options;
+    RowMarks m_marks;
     SuperSelectorStyle m_style;
     PagedLoad m_paging;
     std::deque<Json> m_records; // grows without moving the records already in

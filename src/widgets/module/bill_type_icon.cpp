@@ -26,14 +26,13 @@ QString typeNameOf(qint64 typeId)
 BillTypeIcon::BillTypeIcon(Params params, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("billTypeIcon"));
-    const auto config = params.typeId ? Firm::billConfigList.constFind(*params.typeId) : Firm::billConfigList.cend();
-    const ModuleData *module =
-        config == Firm::billConfigList.cend() ? nullptr : Firm::moduleList.find(config->modId.value_or(0));
-    if (!module || !config->modId) {
+    const std::optional<FoundPicture> picture = params.typeId ? pictureOf(*params.typeId) : std::nullopt;
+    if (!picture) {
         setFixedSize(0, 0);
         return;
     }
-    const FoundPicture found = ModulePicture::ofBillType(*params.typeId, config->typeName.value_or(QString()), *module);
+    const FoundPicture &found = *picture;
+    const auto config = Firm::billConfigList.constFind(*params.typeId);
     const int width = qRound(params.iconWidth);
     // The picture keeps its proportions at the given width.
     const QPixmap &source = found.pixmap;
@@ -61,6 +60,16 @@ BillTypeIcon::BillTypeIcon(Params params, QWidget *parent) : QWidget(parent)
         row->addSpacing(kNameGap);
         row->addWidget(m_name, 1, Qt::AlignVCenter);
     }
+}
+
+std::optional<FoundPicture> BillTypeIcon::pictureOf(qint64 typeId)
+{
+    const auto config = Firm::billConfigList.constFind(typeId);
+    const ModuleData *module =
+        config == Firm::billConfigList.cend() ? nullptr : Firm::moduleList.find(config->modId.value_or(0));
+    if (!module || !config->modId)
+        return std::nullopt;
+    return ModulePicture::ofBillType(typeId, config->typeName.value_or(QString()), *module);
 }
 
 BillTypeCard::BillTypeCard(qint64 typeId, QWidget *parent) : QWidget(parent), m_color(RGB::typeColors(int(typeId)))

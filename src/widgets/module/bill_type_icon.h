@@ -1,12 +1,12 @@
 #pragma once
 
+#include "widgets/module/module_icon.h"
 #include "widgets/theme/theme.h"
 
 #include <QWidget>
 
 #include <optional>
 
-class ModulePicture;
 class QLabel;
 
 // A bill type shown by the picture of its module, optionally followed by the type's name.
@@ -27,6 +27,9 @@ public:
     };
 
     explicit BillTypeIcon(Params params, QWidget *parent = nullptr);
+
+    // The picture the type is shown by; none where the icon shows nothing.
+    static std::optional<FoundPicture> pictureOf(qint64 typeId);
 
     // None when nothing is shown.
     ModulePicture *picture() const { return m_picture; }

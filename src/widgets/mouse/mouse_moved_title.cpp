@@ -70,6 +70,11 @@ bool MouseMovedTitle::onPointer(QEvent *e)
         auto *me = static_cast<QMouseEvent *>(e);
         if (!m_pressed || !(me->buttons() & Qt::LeftButton))
             return false;
+        // A title in no floating window has nothing to move: the drag goes on to the parents (a
+        // dialog panel that a handle of its own moves).
+        WindowProvider *provider = WindowProvider::of(this);
+        if (!provider)
+            return false;
         const QPointF pos = me->globalPosition();
         if (!m_dragging) {
             if ((pos - m_pressPos).manhattanLength() < QApplication::startDragDistance())
@@ -80,8 +85,7 @@ bool MouseMovedTitle::onPointer(QEvent *e)
         }
         const QPointF delta = pos - m_lastPos;
         m_lastPos = pos;
-        if (WindowProvider *provider = WindowProvider::of(this))
-            moveWindow(*provider, delta.x(), delta.y());
+        moveWindow(*provider, delta.x(), delta.y());
         return true;
     }
     case QEvent::MouseButtonRelease:

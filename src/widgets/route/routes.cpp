@@ -389,6 +389,15 @@ QCoro::Task<QVariant> PageRoutes::open(QWidget *screen, QString name, ToOptions 
         delete screen;
         co_return QVariant();
     }
+    if (options.seeThrough) {
+        // Laid over the top screen, which stays in view beneath the barrier, instead of covering it.
+        RouteNavigator *navigator = navigatorKey();
+        ERP_ASSERT(navigator && navigator->depth() > 0, delete screen; co_return QVariant());
+        RouteRecord *record = openFloatingWindow(navigator, screen, QLatin1Char('/') + name, options);
+        if (!record)
+            co_return QVariant();
+        co_return co_await awaitClose(record);
+    }
     co_return co_await push(screen, QLatin1Char('/') + name);
 }
 

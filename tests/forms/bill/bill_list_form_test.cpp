@@ -3,6 +3,7 @@
 #include "forms/bill/bill_list_form.h"
 #include "forms/form_grid_clicks.h"
 #include "model/bill_list_model.h"
+#include "support/picture_colours.h"
 #include "sys_routes.h"
 #include "util/prefs.h"
 #include "util/ui_seam.h"
@@ -17,7 +18,11 @@
 #include "widgets/grid/data_grid/ui/data_body_rows.h"
 #include "widgets/grid/data_grid/ui/data_grid.h"
 #include "widgets/grid/form_grid.h"
+#include "widgets/list/super_selector.h"
+#include "widgets/module/bill_type_icon.h"
 #include "widgets/text/super_rich_text.h"
+
+#include <optional>
 
 namespace {
 Json listRow(qint64 id, const char *code, qint64 type = 17, qint64 status = 0)
@@ -505,4 +510,72 @@ TEST_F(BillListFormTest, TheFilterWindowReloadsTheListWhenApplied)
     EXPECT_EQ(list->model().drawerData->status, 0);
     EXPECT_FALSE(Prefs::getInstance().getObject(QStringLiteral("billListFilter_4")).has_value())
         << "applying alone remembers nothing";
+}
+
+// "按明细找" lists each found bill with its type's icon and its state as a tag in the state's
+// colours: a placed bill's in white on the primary colour, a draft's on pale green, a shipped
+// bill's in dark grey on pale amber, a placed shop order's outlined in pink on pale pink.
+TEST_F(BillListFormTest, FoundBillsShowTheirTypeIconAndStateTag)
+{
+    placeWorkAreaInNavigator();
+    Firm::billConfigList[4].statusName = QStringLiteral("保存,审核,发货");
+    Firm::billConfigList[4].modId = 202;
+    server.onJson("GET", "bill/list", ok(Json::array()));
+    const auto found = [](qint64 id, qint64 source, qint64 status) {
+        return Json{{"bill", Json{{"id", id}, {"type_id", 4}, {"source", source}, {"status", status}, {"code", "XS"}}},
+                    {"bill_info", "单据4 XS"},
+                    {"search_str", "维C片"}};
+    };
+    server.onJson("GET", "bill/search_list",
+                  ok(Json::array({found(1, 1, 1), found(2, 1, 0), found(3, 1, 2), found(4, 2, 1)})));
+    BillListForm::Args args;
+    args.typeIdList = {4};
+    BillListForm *list = open(args, 0);
+    click(list->findChild<QWidget *>(QStringLiteral("billListByLines")));
+    SuperSelector *selector = nullptr;
+    EXPECT_EVENTUALLY((selector = qobject_cast<SuperSelector *>(Routes::inst().navigatorKey()->top())) != nullptr);
+    ASSERT_NE(selector, nullptr);
+    QTest::keyClicks(selector->searchBox()->field(), QStringLiteral("VC"));
+    SuperSelectorList *rows = selector->list();
+    EXPECT_EVENTUALLY_EQ(rows->rowCount(), 4);
+    QApplication::processEvents();
+    shot(topRoute(), QStringLiteral("bill_list_found_by_lines"));
+    const QImage shown = rows->viewport()->grab().toImage();
+    const std::optional<FoundPicture> picture = BillTypeIcon::pictureOf(4);
+    ASSERT_TRUE(picture);
+
+    const ThemeData &t = currentTheme();
+    struct Case
+    {
+        int row;
+        QString state;
+        QColor fill; // over the row's ground
+        QColor text;
+        std::optional<QColor> border;
+    };
+    for (const Case &c :
+         {Case{0, QStringLiteral("已审核"), t.primary, Qt::white, std::nullopt},
+          Case{1, QStringLiteral("已保存"), QColor::fromRgba(0x6659B21E), t.components.textColor, std::nullopt},
+          Case{2, QStringLiteral("已发货"), QColor::fromRgba(0xFFFDEBBB), QColor::fromRgba(0xFF333333), std::nullopt},
+          Case{3, QStringLiteral("已审核"), QColor::fromRgba(0xFFFFE6EB), QColor::fromRgba(0xFFF13D92),
+               QColor::fromRgba(0xFFF13D92)}}) {
+        SCOPED_TRACE(c.row);
+        EXPECT_TRUE(rows->rowText(c.row).endsWith(QStringLiteral(" | ") + c.state))
+            << rows->rowText(c.row).toStdString();
+        const QRect tag = rows->tagRect(c.row);
+        ASSERT_FALSE(tag.isNull());
+        // The row's own ground, beside its text.
+        const QColor ground = shown.pixelColor(rows->rowRect(c.row).left() + 2, tag.center().y());
+        EXPECT_GT(pixelsNear(shown, tag, shownOver(c.fill, ground)), tag.width() * tag.height() / 3)
+            << "the tag's fill";
+        EXPECT_GT(pixelsNear(shown, tag.adjusted(2, 2, -2, -2), c.text, 48), 0) << "the tag's text";
+        if (c.border)
+            // Left of the text: the rounded end of the outline.
+            EXPECT_GT(pixelsNear(shown, QRect(tag.left(), tag.top(), 3, tag.height()), *c.border, 60), 2)
+                << "the tag's outline";
+        const QRect icon = rows->iconRect(c.row);
+        ASSERT_FALSE(icon.isNull());
+        EXPECT_GT(pixelsOfPicture(shown, icon, picture->pixmap, ground), icon.width() * icon.height() * 9 / 10)
+            << "the type's icon";
+    }
 }

@@ -5,12 +5,16 @@
 #include "pages/bill/info/bill_info_page.h"
 #include "pages/bill/list/bill_batch_process.h"
 #include "support/list_row.h"
+#include "support/picture_colours.h"
 #include "support/test_paths.h"
 #include "util/prefs.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/check/ex_check_box.h"
+#include "widgets/editor/text_editor.h"
 #include "widgets/list/list_footer.h"
+#include "widgets/list/super_selector.h"
+#include "widgets/module/bill_type_icon.h"
 #include "widgets/text/super_rich_text.h"
 
 #include <gtest/gtest.h>
@@ -561,6 +565,83 @@ TEST_F(BillListPageTest, ConvertFromTheSwipeMergesTheBillAndReloads)
     ASSERT_FALSE(ui->tips.isEmpty());
     EXPECT_TRUE(ui->tips.last().contains(QStringLiteral("XS77"))) << ui->tips.last().toStdString();
     EXPECT_EQ(page->listView()->verticalScrollBar()->value(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The search lists each found bill with its type's icon and its state tag as the list's rows show
+// it: a placed bill's in white on the primary colour, a draft's in green outlined in green, a
+// shipped bill's in dark grey on pale amber, a placed shop order's in white on pink.
+TEST_F(BillListPageTest, FoundBillsShowTheirTypeIconAndStateTag)
+{
+    struct Restore
+    {
+        ModuleMap modules = Firm::moduleList;
+        ~Restore() { Firm::moduleList = modules; }
+    } restore;
+    ModuleData sales;
+    sales.id = 202;
+    sales.name = QStringLiteral("销售单");
+    sales.power = true;
+    Firm::moduleList.insert(202, sales);
+    Firm::billConfigList[4].modId = 202;
+    const auto found = [](qint64 id, qint64 source, qint64 status) {
+        return Json{{"bill", row(id, 4, status, Json{{"source", source}})},
+                    {"bill_info", "单据4 D" + std::to_string(id)},
+                    {"search_str", "维C片"}};
+    };
+    server.onJson("GET", "bill/search_list",
+                  ok(Json::array({found(1, 1, 1), found(2, 1, 0), found(3, 1, 2), found(4, 2, 1)})));
+    BillListPage *page = open();
+    ASSERT_NE(page, nullptr);
+    tap(visible(QStringLiteral("billListSearch")));
+    SuperSelector *selector = nullptr;
+    EXPECT_EVENTUALLY((selector = qobject_cast<SuperSelector *>(phoneTop())) != nullptr);
+    ASSERT_NE(selector, nullptr);
+    QTest::keyClicks(selector->searchBox()->field(), QStringLiteral("VC"));
+    SuperSelectorList *rows = selector->list();
+    EXPECT_EVENTUALLY_EQ(rows->rowCount(), 4);
+    shotTo(QStringLiteral("bill_list_page_search_found"));
+    const QImage shown = rows->viewport()->grab().toImage();
+    const std::optional<FoundPicture> picture = BillTypeIcon::pictureOf(4);
+    ASSERT_TRUE(picture);
+
+    const ThemeData &t = currentTheme();
+    const QColor green = QColor::fromRgba(0xFF59B21E);
+    struct Case
+    {
+        int row;
+        QString state;
+        std::optional<QColor> fill;
+        QColor text;
+        std::optional<QColor> border;
+    };
+    for (const Case &c :
+         {Case{0, QStringLiteral("已审核"), t.primary, Qt::white, std::nullopt},
+          Case{1, QStringLiteral("已草稿"), std::nullopt, green, green},
+          Case{2, QStringLiteral("已发货"), QColor::fromRgba(0xFFFDEBBB), QColor::fromRgba(0xFF333333), std::nullopt},
+          Case{3, QStringLiteral("已审核"), QColor::fromRgba(0xFFF13D92), Qt::white, std::nullopt}}) {
+        SCOPED_TRACE(c.row);
+        EXPECT_TRUE(rows->rowText(c.row).endsWith(QStringLiteral(" | ") + c.state))
+            << rows->rowText(c.row).toStdString();
+        const QRect tag = rows->tagRect(c.row);
+        ASSERT_FALSE(tag.isNull());
+        // The row's own ground, beside its text.
+        const QColor ground = shown.pixelColor(rows->rowRect(c.row).left() + 2, tag.center().y());
+        const int area = tag.width() * tag.height();
+        EXPECT_GT(pixelsNear(shown, tag, c.fill.value_or(ground)), area / 3) << "the tag's fill";
+        EXPECT_GT(pixelsNear(shown, tag.adjusted(2, 2, -2, -2), c.text, 48), 0) << "the tag's text";
+        if (c.border)
+            // Left of the text: the rounded end of the outline.
+            EXPECT_GT(pixelsNear(shown, QRect(tag.left(), tag.top(), 3, tag.height()), *c.border, 60), 2)
+                << "the tag's outline";
+        const QRect icon = rows->iconRect(c.row);
+        ASSERT_FALSE(icon.isNull());
+        EXPECT_GT(pixelsOfPicture(shown, icon, picture->pixmap, ground), icon.width() * icon.height() * 9 / 10)
+            << "the type's icon";
+    }
 }
 
 } // namespace

@@ -2,11 +2,15 @@
 
 #include "model/firm.h"
 #include "network/http_fixture.h"
+#include "support/eventually.h"
+#include "support/picture_colours.h"
+#include "support/test_paths.h"
 #include "util/qstring_print.h"
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/dialog/dialog_seam.h"
 #include "widgets/text/super_rich_text.h"
+#include "widgets/theme/theme.h"
 
 #include <QApplication>
 #include <QTest>
@@ -142,6 +146,28 @@ TEST_F(SelectPriceLevel, OffersNoPurchaseLevelAndAnswersTheTickedOnes)
     EXPECT_EQ(tileNames(), (QStringList{"零售价", "批发价"}));
     EXPECT_TRUE(checked("批发价"));
     EXPECT_FALSE(checked("零售价"));
+    // The mark stands out of the primary fill of its checked tile.
+    QWidget *chosen = tile("批发价");
+    const QWidget *mark = chosen->findChild<QWidget *>(QStringLiteral("priceLevelCheck"));
+    ASSERT_NE(mark, nullptr);
+    const auto boxOf = [this](const QWidget *w) { return QRect(w->mapTo(m_root.get(), QPoint(0, 0)), w->size()); };
+    // Once the sheet has come up, faded in and settled, the tile shows its fill on both sides of
+    // the mark.
+    const auto shownUp = [&] {
+        const QRect tileBox = boxOf(chosen);
+        const QRect markBox = boxOf(mark);
+        if (!tileBox.contains(markBox))
+            return false;
+        const QImage now = m_root->grab().toImage();
+        const QRect before(markBox.left() - 40, markBox.top(), 30, markBox.height());
+        const QRect after(markBox.right() + 2, markBox.top(), tileBox.right() - markBox.right() - 8, markBox.height());
+        return pixelsNear(now, before, RGB::primary) == before.width() * before.height() &&
+               pixelsNear(now, after, RGB::primary) == after.width() * after.height();
+    };
+    EXPECT_EVENTUALLY(shownUp());
+    const QImage shown = m_root->grab().toImage();
+    shown.save(artefactPath(QStringLiteral("price_level_checked_tile.png")));
+    EXPECT_GT(pixelsNear(shown, boxOf(mark), Qt::white, 40), 10);
     click(tile("零售价"));
     EXPECT_TRUE(checked("零售价"));
     click(named("sheetConfirm"));

@@ -1,6 +1,8 @@
 #include "widgets/dialog/select_dialogs.h"
 
 #include "model/firm.h"
+#include "support/picture_colours.h"
+#include "support/test_paths.h"
 #include "util/env.h"
 #include "util/ui_seam.h"
 #include "widgets/button/ex_button.h"
@@ -505,7 +507,14 @@ protected:
         m_nav->resize(400, 600);
         m_nav->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_nav));
-        Routes::inst().removeUntil(new QLabel(QStringLiteral("列表")));
+        // The screen beneath, white, so that the barrier over it can be told.
+        m_beneath = new QLabel(QStringLiteral("列表"));
+        m_beneath->setAlignment(Qt::AlignCenter);
+        m_beneath->setAutoFillBackground(true);
+        QPalette pal = m_beneath->palette();
+        pal.setColor(QPalette::Window, Qt::white);
+        m_beneath->setPalette(pal);
+        Routes::inst().removeUntil(m_beneath);
     }
     void TearDown() override
     {
@@ -521,9 +530,12 @@ protected:
     }
 
     RouteNavigator *m_nav = nullptr;
+    QLabel *m_beneath = nullptr;
 };
 
-TEST_F(Drawer, ItsContentGetsTapsAndTheLeftStripGoesBackWithNothing)
+// The screen beneath stays in view under the barrier, black at 54 %, which the strip leaves
+// uncovered; the drawer's content takes its taps and a tap on the strip goes back with nothing.
+TEST_F(Drawer, ItsContentGetsTapsOverTheDimmedScreenAndTheLeftStripGoesBackWithNothing)
 {
     auto *content = new QWidget;
     auto *button = new QPushButton(QStringLiteral("筛选"), content);
@@ -536,10 +548,13 @@ TEST_F(Drawer, ItsContentGetsTapsAndTheLeftStripGoesBackWithNothing)
     QApplication::processEvents();
     ASSERT_EQ(m_nav->depth(), 2);
     QWidget *page = m_nav->top();
-    if (const QByteArray dir = qgetenv("ERP_SHOT_DIR"); !dir.isEmpty())
-        page->grab().save(QString::fromUtf8(dir) + "/drawer.png");
     EXPECT_EQ(content->mapTo(page, QPoint(0, 0)).x(), 60);
     EXPECT_EQ(content->width(), 400 - 60);
+    EXPECT_TRUE(m_beneath->isVisible()) << "the screen beneath stays shown";
+    const QImage shown = m_nav->window()->grab().toImage();
+    shown.save(artefactPath(QStringLiteral("drawer.png")));
+    const QColor dimmed = shownOver(QColor::fromRgba(0x8A000000), Qt::white);
+    EXPECT_EQ(pixelsNear(shown, QRect(0, 0, 60, 600), dimmed, 2), 60 * 600) << "the strip: white under the barrier";
 
     QTest::mouseClick(button, Qt::LeftButton);
     // A press on the drawer beside its controls closes nothing.

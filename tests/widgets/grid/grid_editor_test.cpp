@@ -3,6 +3,7 @@
 #include "model/firm.h"
 #include "model/goods_info_model.h"
 #include "support/eventually.h"
+#include "support/test_paths.h"
 #include "util/firm_config_scope.h"
 #include "util/pub_function.h"
 #include "widgets/card/corner_slash.h"
@@ -416,6 +417,52 @@ TEST_F(GridEditorTest, ColumnsShareTheWidthOrScrollAtEighty)
         EXPECT_EQ(editor->body()->mapTo(editor, QPoint(0, 0)).x(), 80 - 50);
         EXPECT_EQ(editor->titleColumn()->mapTo(editor, QPoint(0, 0)).x(), 0);
     }
+}
+
+// The keys of a cell turn the columns too: Page Down and Page Up a page at a time within the ends,
+// and Tab or Enter onto a cell beyond the view brings that cell whole into it; the row titles stay.
+TEST_F(GridEditorTest, KeysInACellTurnTheColumns)
+{
+    for (int i = 3; i <= 19; ++i)
+        Firm::warehouseList.append(whse(i, "仓"));
+    controller.buildStockData(model); // 20 columns of 80 in 600: 1000 to turn
+    GridEditor *editor = show(600);
+    QScrollBar *bar = editor->scrollArea()->horizontalScrollBar();
+    ASSERT_EQ(bar->maximum(), 1000);
+    tap(editor, 1, 1);
+    ASSERT_NE(editor->cellEditor(), nullptr);
+    QWidget *field = editor->cellEditor()->field();
+    struct Case
+    {
+        Qt::Key key;
+        int value;
+    };
+    for (const Case c : {Case{Qt::Key_PageDown, 500}, Case{Qt::Key_PageDown, 1000}, Case{Qt::Key_PageDown, 1000},
+                         Case{Qt::Key_PageUp, 500}, Case{Qt::Key_PageUp, 0}, Case{Qt::Key_PageUp, 0}}) {
+        SCOPED_TRACE(c.value);
+        QTest::keyClick(field, c.key);
+        EXPECT_EQ(bar->value(), c.value);
+        EXPECT_EQ(editor->titleColumn()->mapTo(editor, QPoint(0, 0)).x(), 0);
+    }
+    EXPECT_EQ(editor->editColumnKey(), QStringLiteral("1")) << "the edited cell stays";
+
+    const QRect view = editor->scrollArea()->viewport()->rect();
+    const auto inView = [editor, view] {
+        const TextEditor *cell = editor->cellEditor();
+        return cell && view.contains(cell->geometry().translated(editor->body()->pos()));
+    };
+    for (const Qt::Key step : {Qt::Key_Tab, Qt::Key_Return}) {
+        SCOPED_TRACE(step == Qt::Key_Tab ? "Tab" : "Enter");
+        bar->setValue(0);
+        tap(editor, 1, 1);
+        for (int column = 2; column <= 19; ++column) {
+            QTest::keyClick(editor->cellEditor()->field(), step);
+            ASSERT_EQ(editor->editColumnKey(), QString::number(column));
+            EXPECT_TRUE(inView()) << column;
+        }
+        EXPECT_EQ(bar->value(), 1000);
+    }
+    window->grab().save(artefactPath(QStringLiteral("grid_editor_keys_last_column.png")));
 }
 
 // A slow sideways drag over the cells pans the data columns and edits nothing.

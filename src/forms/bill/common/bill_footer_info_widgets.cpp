@@ -1,6 +1,6 @@
 #include "forms/bill/common/bill_footer_info_widgets.h"
 
-#include "forms/bill/common/bill_footer_parts.h"
+#include "widgets/bill/bill_footer_parts.h"
 
 #include "model/bill/bill_edit.h"
 #include "model/bill/bm.h"

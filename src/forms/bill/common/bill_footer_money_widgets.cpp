@@ -1,25 +1,20 @@
 #include "forms/bill/common/bill_footer_money_widgets.h"
 
-#include "forms/bill/common/bill_footer_parts.h"
-
 #include "forms/bill/info/cash_list_form.h"
 #include "forms/bill/info/expense_info_form.h"
 #include "model/bill/bill_edit.h"
 #include "model/bill/bill_subject.h"
 #include "model/bill/bm.h"
 #include "model/firm.h"
-#include "model/subject_model.h"
 #include "model/user_rights.h"
-#include "util/prefs.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
+#include "widgets/bill/bill_footer_parts.h"
 #include "widgets/button/ex_icon_button.h"
-#include "widgets/card/ex_icon.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/discount_dialog.h"
 #include "widgets/layout/retire_layout.h"
-#include "widgets/list/list_sheet.h"
 #include "widgets/route/routes.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/super_rich_text.h"
@@ -42,10 +37,6 @@ struct FooterMoneyStyle
     TextStyle totalValue; // the final total between its marks
     int rowSpacing = 4;
     int roundGap = 6;
-    int sheetIconGap = 10;
-    int sheetRowHeight = 45;
-    int sheetPadding = 15;
-    int sheetWidth = 360;
 
     static FooterMoneyStyle current()
     {
@@ -66,23 +57,6 @@ bool isDraft(const BM &bill)
 QString moneyWord(qint64 type)
 {
     return BT::isReceivingBill(type) ? tt(QStringLiteral("收款")) : tt(QStringLiteral("付款"));
-}
-
-// One row of the account sheet: the account's icon, a gap and its name.
-QWidget *accountTile(const SubjectItem &item, const FooterMoneyStyle &s)
-{
-    auto *tile = new QWidget;
-    tile->setObjectName(QStringLiteral("serviceCashAccount"));
-    tile->setFixedHeight(s.sheetRowHeight);
-    tile->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *row = bill_footer::widgetRow(tile, s.sheetIconGap);
-    row->setContentsMargins(s.sheetPadding, 0, s.sheetPadding, 0);
-    const SubjectIcon icon = SubjectModel::icon(item.code);
-    row->addWidget(new ExIcon(int(icon.glyph), icon.size, QColor::fromRgb(icon.color)));
-    auto *name = plainLabel(item.name, 14.2, currentTheme().page.text);
-    name->setObjectName(QStringLiteral("serviceCashAccountName"));
-    row->addWidget(name, 1);
-    return tile;
 }
 
 } // namespace
@@ -265,84 +239,6 @@ QCoro::Task<void> BillCashWidget::tap()
     m_busy = false;
     if (saved)
         redraw();
-}
-
-// --- service fee of an assembly ------------------------------------------------------------------
-
-BillServiceCashWidget::BillServiceCashWidget(BM &bill, std::weak_ptr<SubjectItem> &line, QWidget *parent)
-    : QWidget(parent), m_bill(bill), m_line(line)
-{
-    setObjectName(QStringLiteral("BillServiceCashWidget"));
-    m_row = bill_footer::widgetRow(this, FooterMoneyStyle::current().rowSpacing);
-    redraw();
-}
-
-bool BillServiceCashWidget::locked() const
-{
-    return !isDraft(m_bill);
-}
-
-void BillServiceCashWidget::redraw()
-{
-    retireLayoutItems(m_row);
-    m_value = nullptr;
-    // The fee follows the service lines at every redraw, on the line kept for it.
-    const std::optional<BM::ServiceFee> fee = m_bill.bookServiceFee(m_line);
-    if (!fee) {
-        m_label.clear();
-        setVisible(false);
-        return;
-    }
-    setVisible(true);
-    const BillSubject &cash = m_bill.cash();
-    m_label = fee->label + QStringLiteral("：");
-    m_row->addWidget(bill_footer::fieldLabel(m_label));
-    QString value;
-    const std::shared_ptr<SubjectItem> item = m_line.lock();
-    if (cash.sumMoney != 0 && item)
-        value = item->name + QStringLiteral(": ") + roundToTotal(std::abs(fee->amount));
-    const bool glyph = isDraft(m_bill) && cash.tips.isEmpty();
-    m_value = bill_footer::valueButton(
-        value, glyph, TST::smallPrimary(), locked(), [this] { tap(); });
-    m_row->addWidget(m_value);
-    m_row->addStretch(1);
-}
-
-QCoro::Task<void> BillServiceCashWidget::tap()
-{
-    if (m_busy || locked())
-        co_return;
-    const Alive alive = m_life.watch();
-    const Alive billAlive = m_bill.alive();
-    const BusyScope busy(m_busy, alive);
-
-    BillSubject &cash = m_bill.cash();
-    if (cash.itemList.isEmpty()) {
-        co_await cash.loadSubjectList(QStringLiteral("10"));
-        if (!alive || !billAlive)
-            co_return;
-    }
-    // The sheet lists the lines as they are now; the group may change under it.
-    const QList<std::shared_ptr<SubjectItem>> items = cash.itemList;
-    const FooterMoneyStyle s = FooterMoneyStyle::current();
-    ListSheetArgs args;
-    args.itemCount = int(items.size());
-    args.builder = [items, s](int index) -> QWidget * {
-        return index >= 0 && index < items.size() ? accountTile(*items.at(index), s) : new QWidget;
-    };
-    const std::optional<int> chosen = co_await showListSheet(SheetPosition::bottom, std::move(args));
-    if (!alive || !billAlive)
-        co_return;
-    if (!chosen || *chosen < 0 || *chosen >= items.size()) {
-        // Chosen again from the bill's lines at the next redraw.
-        m_line.reset();
-        co_return;
-    }
-    const std::shared_ptr<SubjectItem> &item = items.at(*chosen);
-    m_line = item;
-    m_bill.cash().init();
-    Prefs::getInstance().putString(QStringLiteral("defaultServiceCashCode"), item->code);
-    redraw();
 }
 
 // --- preferential amount -------------------------------------------------------------------------

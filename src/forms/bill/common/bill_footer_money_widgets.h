@@ -1,6 +1,7 @@
 #pragma once
 
 #include "util/life_guard.h"
+#include "widgets/bill/bill_service_cash_widget.h"
 #include "widgets/bill/total_round_widget.h"
 
 #include <QWidget>
@@ -89,32 +90,6 @@ private:
     BM &m_bill;
     QHBoxLayout *m_row = nullptr;
     ExIconButton *m_value = nullptr;
-    bool m_busy = false;
-    LifeGuard m_life;
-};
-
-// The service fee of an assembly: the finished goods' service amount minus the raw materials',
-// booked on one settlement account at every redraw. The account line is the host's, kept across
-// redraws of its footer; a tap chooses another one.
-class BillServiceCashWidget : public QWidget
-{
-    Q_OBJECT
-public:
-    BillServiceCashWidget(BM &bill, std::weak_ptr<SubjectItem> &line, QWidget *parent = nullptr);
-
-    void redraw();
-    QString label() const { return m_label; }
-    ExIconButton *valueButton() const { return m_value; }
-    bool locked() const;
-
-private:
-    QCoro::Task<void> tap();
-
-    BM &m_bill;
-    std::weak_ptr<SubjectItem> &m_line;
-    QHBoxLayout *m_row = nullptr;
-    ExIconButton *m_value = nullptr;
-    QString m_label;
     bool m_busy = false;
     LifeGuard m_life;
 };

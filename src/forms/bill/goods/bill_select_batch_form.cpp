@@ -244,6 +244,8 @@ BillSelectBatchForm::BillSelectBatchForm(Params params, QWidget *parent)
         .onWhseChanged = [this](qint64 id, const QString &name) { onWhseChanged(id, name); },
         .onClose = [this] { popDialog(this); }});
     column->addWidget(m_head);
+    // The picker is a dialog panel, not a window: its head band drags the panel.
+    makeScaffoldDragHandle(m_head);
 
     auto *table = new QWidget;
     auto *tableColumn = new QVBoxLayout(table);

@@ -15,8 +15,8 @@
 #include "pages/bill/info/bill_cash_list.h"
 #include "pages/bill/info/bill_function_bar.h"
 #include "pages/bill/info/bill_head_rows.h"
-#include "pages/bill/info/bill_normal_parts.h"
 #include "pages/bill/info/bill_ok_button_list.h"
+#include "pages/bill/info/bill_service_fee_block.h"
 #include "pages/bill/info/normal_comment.h"
 #include "pages/bill/info/normal_money.h"
 #include "pages/bill/info/normal_send.h"
@@ -273,6 +273,8 @@ bool BillNormalInfo::refreshBody()
         buildCards(true, m_finishedCards);
     if (m_cash)
         m_cash->redraw();
+    if (m_serviceFee)
+        m_serviceFee->redraw();
     placeBar(false);
     return true;
 }
@@ -308,6 +310,7 @@ void BillNormalInfo::rebuildBody()
     m_mainSummary = nullptr;
     m_finishedSummary = nullptr;
     m_cash = nullptr;
+    m_serviceFee = nullptr;
     BM &bm = m_bm;
     const qint64 type = bm.typeId;
     const BillConfigData *config = Firm::billConfig(type);
@@ -394,8 +397,10 @@ QWidget *BillNormalInfo::buildPayment()
     const BillConfigData *config = Firm::billConfig(bm.typeId);
     if (!config || !config->showPay)
         return nullptr;
-    if (bm.typeId == 11)
-        return new BillServiceFeeBlock(bm);
+    if (bm.typeId == 11) {
+        m_serviceFee = new BillServiceFeeBlock(bm, m_serviceCashLine);
+        return m_serviceFee;
+    }
     if (bm.cash().sumMoney == 0 && bm.otherWriteMoney == 0 && !isDraft(bm))
         return nullptr;
     auto *cash = new BillCashList(bm);

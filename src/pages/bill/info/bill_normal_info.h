@@ -9,14 +9,17 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 
 class BillBodyProvider;
 class BillCashList;
 class BillFooterProvider;
 class BillHeadProvider;
+class BillServiceFeeBlock;
 class ExIconButton;
 class MousePanScrollView;
 class QVBoxLayout;
+class SubjectItem;
 class SuperRichText;
 namespace statepage {
 class BackTopButton;
@@ -148,6 +151,9 @@ private:
     QPointer<SuperRichText> m_mainSummary;
     QPointer<SuperRichText> m_finishedSummary;
     QPointer<BillCashList> m_cash;
+    QPointer<BillServiceFeeBlock> m_serviceFee;
+    // The settlement account the service fee of an assembly is booked on, kept across redraws.
+    std::weak_ptr<SubjectItem> m_serviceCashLine;
     QPointer<BillCardList> m_mainCards;
     QPointer<BillCardList> m_finishedCards;
     statepage::BackTopButton *m_backTop = nullptr;

@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QScrollBar>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -434,6 +435,36 @@ TEST_F(BillSelectBatchFormTest, AWarehouseChangeHighlightsItsFirstRowAndAFailedO
     EXPECT_FALSE(picker()->highlighted().has_value());
     EXPECT_TRUE(picker()->emptyText()->isVisible());
     key(Qt::Key_Return);
+    EXPECT_FALSE(finish(task));
+}
+
+} // namespace
+
+namespace {
+
+// The head band drags the picker's panel over the form; the picker stays open with its rows.
+TEST_F(BillSelectBatchFormTest, TheHeadBandDragsThePicker)
+{
+    batches[1] = Json::array({batch(31, "B1", "2024-01-01", 12, 1)});
+    auto task = openLoaded();
+    ASSERT_NE(picker(), nullptr);
+    QWidget *panel = visible<QWidget>(QStringLiteral("scaffoldDialog"));
+    ASSERT_NE(panel, nullptr);
+    GoodsPickerHead *head = picker()->head();
+    const QPoint before = panel->pos();
+    // Beside the picture, on the band itself; the pointer's places are the window's, as the panel
+    // moves under it.
+    const QPoint at = head->mapTo(root(), QPoint(3, head->height() / 2));
+    QWindow *window = root()->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    QTest::mouseMove(window, at + QPoint(30, 20));
+    QTest::mouseMove(window, at + QPoint(60, 40));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at + QPoint(60, 40));
+    EXPECT_EQ(panel->pos() - before, QPoint(60, 40));
+    shot(QStringLiteral("bill_select_batch_form_dragged"));
+    ASSERT_NE(picker(), nullptr) << "a drag closes nothing";
+    EXPECT_EQ(picker()->lineWidgets().size(), 1);
+    key(Qt::Key_Escape);
     EXPECT_FALSE(finish(task));
 }
 

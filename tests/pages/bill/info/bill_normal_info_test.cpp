@@ -258,3 +258,66 @@ TEST_F(BillNormalInfoTest, AQuantityTypedOnACardShowsOnItAndInTheTotals)
 }
 
 } // namespace
+
+namespace {
+
+// The service fee of an assembly follows its service lines in a card of the page: the finished
+// goods' services less the materials', booked on the cash account; typing a quantity on a card
+// books it anew, and when the two meet the card goes and the account holds nothing.
+TEST_F(BillNormalInfoTest, AnAssemblyBooksItsServiceFeeInACard)
+{
+    BillInfoPage *page = openNew(11);
+    ASSERT_NE(page, nullptr);
+    BM &bm = page->bm();
+    CartGoods &finished = addLine(bm, 100, QStringLiteral("装配费"), 1, 25);
+    finished.type = 1;
+    finished.expand = true;
+    CartGoods &parts = addLine(bm, 101, QStringLiteral("加工费"), 1, 50);
+    parts.type = 1;
+    bm.refreshTotal();
+    page->bodyProvider().notifyListeners();
+    BillNormalInfo *info = sub(page);
+    ASSERT_NE(info, nullptr);
+    const auto fee = [info] { return shownIn(info, QStringLiteral("BillServiceCashWidget")); };
+    const auto label = [&fee] {
+        const QWidget *w = fee();
+        const auto *l = w ? w->findChild<QLabel *>(QStringLiteral("footerLabel")) : nullptr;
+        return l ? l->text() : QStringLiteral("<none>");
+    };
+    const auto value = [&fee] {
+        const QWidget *w = fee();
+        const auto *l = w ? w->findChild<QLabel *>(QStringLiteral("footerValueText")) : nullptr;
+        return l ? l->text() : QStringLiteral("<none>");
+    };
+    EXPECT_EVENTUALLY(fee() != nullptr);
+    ASSERT_FALSE(bm.cash().itemList.isEmpty());
+    EXPECT_EQ(label(), QStringLiteral("服务费付款："));
+    EXPECT_EQ(value(), QStringLiteral("现金: ") + roundToTotal(25.0));
+    EXPECT_DOUBLE_EQ(bm.cash().itemList[0]->money, -25);
+    EXPECT_NE(shownIn(info, QStringLiteral("billServiceFee")), nullptr);
+    keepShot(QStringLiteral("bill_normal_info_service_fee"));
+
+    struct Step
+    {
+        const char *qty;
+        double booked;
+        const char *label;
+        QString value;
+    };
+    for (const Step &s : {Step{"3", 25, "服务费收款：", QStringLiteral("现金: ") + roundToTotal(25.0)},
+                          Step{"2", 0, "<none>", QStringLiteral("<none>")}}) {
+        SCOPED_TRACE(s.qty);
+        ASSERT_NE(info->finishedCards(), nullptr);
+        auto *card = qobject_cast<BillGoodsCard *>(info->finishedCards()->cardAt(0));
+        ASSERT_NE(card, nullptr);
+        tap(card->qtyPart());
+        enterInput(QString::fromLatin1(s.qty));
+        EXPECT_EVENTUALLY_EQ(bm.cash().itemList[0]->money, s.booked);
+        EXPECT_EQ(label(), QString::fromUtf8(s.label));
+        EXPECT_EQ(value(), s.value);
+    }
+    EXPECT_EQ(shownIn(info, QStringLiteral("billServiceFee")), nullptr) << "no empty card is left";
+    EXPECT_FALSE(bm.cash().itemList[0]->isSelect);
+}
+
+} // namespace

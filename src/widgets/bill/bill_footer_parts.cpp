@@ -1,4 +1,4 @@
-#include "forms/bill/common/bill_footer_parts.h"
+#include "widgets/bill/bill_footer_parts.h"
 
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/text/plain_label.h"
