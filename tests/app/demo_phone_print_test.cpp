@@ -176,4 +176,59 @@ TEST_F(DemoPhonePrintTest, AReceiptOnItsA5SheetShowsItsRows)
     EXPECT_FALSE(toastTexts().contains(QStringLiteral("打印数据为空"))) << toastTexts().join(u'|').toStdString();
 }
 
+// Sharing the picture opens the save dialog over the phone's window, as big as it, in the
+// user's own folder with the picture's name; once a name is typed and taken, the file is there,
+// the window is active again and its very next tap acts.
+TEST_F(DemoPhonePrintTest, TheShareDialogKeepsToThePhoneAndHandsItsWindowBack)
+{
+    PrintBillPage *page = openPrintPage("4");
+    ASSERT_TRUE(page);
+    ASSERT_FALSE(ENV::desktopMode);
+    QWidget *phone = page->window();
+    const QString chosen = m_files.filePath(QStringLiteral("bill.png"));
+    QPointer<QFileDialog> asked;
+    QString start;
+    QString proposed;
+    QWidget *owner = nullptr;
+    QRect area;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || asked)
+            return;
+        asked = dialog;
+        start = dialog->directory().absolutePath();
+        proposed = dialog->selectedFiles().value(0);
+        owner = dialog->parentWidget();
+        area = dialog->geometry();
+        shot(dialog, QStringLiteral("demo_phone_share_dialog"));
+        // The name typed as the user does, taken with the Enter key.
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!name)
+            return;
+        name->selectAll();
+        QTest::keyClicks(name, chosen);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    watch.start();
+    share(page, "shareRow0");
+    EXPECT_EVENTUALLY(asked.isNull() && !start.isEmpty() && QFile::exists(chosen));
+    watch.stop();
+    EXPECT_EQ(owner, phone);
+    EXPECT_EQ(area, phone->geometry());
+    EXPECT_NE(start, QDir::currentPath());
+    EXPECT_TRUE(QFileInfo(start).isDir()) << start.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f-]{36}\\.png$")).match(QFileInfo(proposed).fileName()).hasMatch())
+        << proposed.toStdString();
+    EXPECT_EQ(QImage(chosen).isNull(), false);
+
+    EXPECT_EVENTUALLY(topDialogText().contains(chosen));
+    EXPECT_EVENTUALLY(QApplication::activeWindow() == phone);
+    clickThroughWindow(waitShown(DialogRoute::openRoutes().last(), QStringLiteral("tipsButton")));
+    EXPECT_EVENTUALLY(DialogRoute::openRoutes().isEmpty());
+    click(shown(page, "shareButton"));
+    EXPECT_EVENTUALLY(shownNamed<QWidget>("shareRow0") != nullptr);
+}
+
 } // namespace
