@@ -798,7 +798,11 @@ void PrintBillPage::initBluetoothListen()
         printer.isConnected = false;
         if (isMounted())
             redrawPrinter();
-        QTimer::singleShot(2000, this, [] { uiToast(tt(QStringLiteral("蓝牙没有打开"))); });
+        // An adapter that went away altogether is no adapter to switch on.
+        const bool gone = BluetoothPrinter::instance().adapterState() == BluetoothPrinter::Adapter::none;
+        QTimer::singleShot(2000, this, [gone] {
+            uiToast(gone ? tt(QStringLiteral("本机不支持蓝牙打印")) : tt(QStringLiteral("蓝牙没有打开")));
+        });
     });
 }
 

@@ -1,12 +1,18 @@
 #include "app/demo_fixture.h"
 
 #include "model/print_model.h"
+#include "platform/bluetooth_printer.h"
 #include "print/print_bill_page.h"
+#include "print/print_scan_page.h"
+#include "support/barcode_reading.h"
+#include "support/scripted_bluetooth.h"
 #include "support/eventually.h"
 #include "util/env.h"
 #include "widgets/dialog/dialog_route.h"
+#include "widgets/media/load_image.h"
 #include "widgets/media/media_picker.h"
 #include "widgets/route/routes.h"
+#include "widgets/tab_bar/text_tab_bar.h"
 #include "widgets/toast/toast.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +51,7 @@ protected:
     }
     void TearDown() override
     {
+        BluetoothPrinter::setForTest(nullptr);
         fileDialogSeam() = FileDialogSeam{};
         DemoFixture::TearDown();
         PAGE_TYPES() = m_papers;
@@ -106,6 +113,7 @@ protected:
     }
 
     QString code;
+    ScriptedBluetooth bluetooth; // installed by the tests that need it
     QTemporaryDir m_files;
     QList<PrintPageType> m_papers;
 };
@@ -229,6 +237,44 @@ TEST_F(DemoPhonePrintTest, TheShareDialogKeepsToThePhoneAndHandsItsWindowBack)
     EXPECT_EVENTUALLY(DialogRoute::openRoutes().isEmpty());
     click(shown(page, "shareButton"));
     EXPECT_EVENTUALLY(shownNamed<QWidget>("shareRow0") != nullptr);
+}
+
+// On a phone without any Bluetooth adapter the printer search says the phone has no Bluetooth
+// printing, where an adapter switched off would be asked to be switched on; the cloud print
+// tab shows the code of the cloud print box's shop, read back as that shop's address.
+TEST_F(DemoPhonePrintTest, TheScanPageTellsThereIsNoBluetoothAndDrawsTheCloudBoxCode)
+{
+    PrintBillPage *page = openPrintPage("4");
+    ASSERT_TRUE(page);
+    ScriptedBluetooth &noAdapter = bluetooth;
+    noAdapter.adapter = BluetoothPrinter::Adapter::none;
+    BluetoothPrinter::setForTest(&noAdapter);
+    click(shown(page, "printerButton"));
+    PrintScanPage *scan = nullptr;
+    EXPECT_EVENTUALLY((scan = qobject_cast<PrintScanPage *>(top())) != nullptr);
+    ASSERT_NE(scan, nullptr);
+    QWidget *search = waitShown(scan, QStringLiteral("searchBluetooth"));
+    click(search);
+    EXPECT_EVENTUALLY(toastTexts().contains(QStringLiteral("本机不支持蓝牙打印")));
+    EXPECT_FALSE(toastTexts().contains(QStringLiteral("蓝牙没有打开")));
+    EXPECT_FALSE(scan->busy());
+    EXPECT_TRUE(noAdapter.calls.isEmpty());
+
+    TextTab *cloud = scan->tabBar()->tab(1);
+    QTest::mouseClick(cloud, Qt::LeftButton, {}, cloud->rect().center());
+    LoadImage *picture = nullptr;
+    EXPECT_EVENTUALLY((picture = shown<LoadImage>(scan, "cloudShopPicture")) != nullptr &&
+                      !picture->image().isNull() && picture->height() > 20);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->netFailed());
+    const QImage drawn = picture->grab().toImage();
+    shot(scan->window(), QStringLiteral("demo_phone_print_scan_cloud"));
+    if (!zbarMissing().isEmpty())
+        GTEST_SKIP() << zbarMissing().toStdString();
+    // The demo's picture host draws the code of the shop page (the deployment's, else its own).
+    const QStringList read = zbarRead(drawn, 2);
+    ASSERT_EQ(read.size(), 1) << read.join(u'|').toStdString();
+    EXPECT_TRUE(read.first().startsWith(QStringLiteral("QR-Code:https://"))) << read.first().toStdString();
 }
 
 } // namespace
