@@ -5,8 +5,8 @@
 #include "print/print_bill_page.h"
 #include "print/print_scan_page.h"
 #include "support/barcode_reading.h"
-#include "support/scripted_bluetooth.h"
 #include "support/eventually.h"
+#include "support/scripted_bluetooth.h"
 #include "util/env.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/media/load_image.h"
@@ -162,8 +162,9 @@ TEST_F(DemoPhonePrintTest, ASheetFitsThePhoneAndTheReceiptKeepsItsColumnsApart)
         for (const QString &word : line.words)
             EXPECT_TRUE(words.contains(word)) << word.toStdString() << " in " << found.toStdString();
         if (!line.name.isEmpty())
-            EXPECT_TRUE(std::any_of(words.begin(), words.end(), [&](const QString &w) { return w.startsWith(line.name); }))
-                << found.toStdString();
+            EXPECT_TRUE(std::any_of(words.begin(), words.end(), [&](const QString &w) {
+                return w.startsWith(line.name);
+            })) << found.toStdString();
     }
 }
 
@@ -227,7 +228,8 @@ TEST_F(DemoPhonePrintTest, TheShareDialogKeepsToThePhoneAndHandsItsWindowBack)
     EXPECT_EQ(area, phone->geometry());
     EXPECT_NE(start, QDir::currentPath());
     EXPECT_TRUE(QFileInfo(start).isDir()) << start.toStdString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f-]{36}\\.png$")).match(QFileInfo(proposed).fileName()).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^[0-9a-f-]{36}\\.png$")).match(QFileInfo(proposed).fileName()).hasMatch())
         << proposed.toStdString();
     EXPECT_EQ(QImage(chosen).isNull(), false);
 
@@ -263,8 +265,8 @@ TEST_F(DemoPhonePrintTest, TheScanPageTellsThereIsNoBluetoothAndDrawsTheCloudBox
     TextTab *cloud = scan->tabBar()->tab(1);
     QTest::mouseClick(cloud, Qt::LeftButton, {}, cloud->rect().center());
     LoadImage *picture = nullptr;
-    EXPECT_EVENTUALLY((picture = shown<LoadImage>(scan, "cloudShopPicture")) != nullptr &&
-                      !picture->image().isNull() && picture->height() > 20);
+    EXPECT_EVENTUALLY((picture = shown<LoadImage>(scan, "cloudShopPicture")) != nullptr && !picture->image().isNull() &&
+                      picture->height() > 20);
     ASSERT_NE(picture, nullptr);
     EXPECT_FALSE(picture->netFailed());
     const QImage drawn = picture->grab().toImage();
