@@ -1,16 +1,26 @@
 // The shop home page's rows: the list the designer shows, status changes (hide, show, delete,
 // to the top, to the end), adding a search bar and a shop introduction; and the demo's object
 // store: signatures for uploads, the uploads themselves and the pictures served from them, and
-// removals. Stored objects are rows of the "mall_object" table.
+// removals. Stored objects are rows of the "mall_object" table. The picture host's system
+// pictures that screens show (the cloud print box's shop code) are drawn here.
 #include "demo/demo_json.h"
 #include "demo/demo_mall.h"
+#include "network/deploy_config.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
+#include <QImage>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <ZXing/BarcodeFormat.h>
+#include <ZXing/BitMatrix.h>
+#include <ZXing/CharacterSet.h>
+#include <ZXing/MultiFormatWriter.h>
+
 #include <algorithm>
+#include <exception>
 
 namespace DemoMall {
 
@@ -72,9 +82,49 @@ QByteArray contentTypeOf(const QString &name)
     return "application/octet-stream";
 }
 
+// The picture of the cloud print box's shop: a QR code of the shop page the deployment names, as
+// the real picture host's leads the user's phone there. Empty when no code can be made.
+QByteArray cloudPrintBuyPicture()
+{
+    QString page = DeployConfig::current().cloudPrintShopUrl;
+    if (page.isEmpty())
+        page = QStringLiteral("https://www.example.com/cloud-print-box.html");
+    try {
+        ZXing::MultiFormatWriter writer(ZXing::BarcodeFormat::QRCode);
+        writer.setEncoding(ZXing::CharacterSet::UTF8);
+        writer.setMargin(0);
+        const ZXing::BitMatrix matrix = writer.encode(page.toStdWString(), 0, 0);
+        constexpr int kModule = 8;
+        constexpr int kQuiet = 4;
+        const int n = matrix.width();
+        if (n <= 0 || matrix.height() != n)
+            return {};
+        QImage image((n + 2 * kQuiet) * kModule, (n + 2 * kQuiet) * kModule, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x)
+                if (matrix.get(x, y))
+                    for (int dy = 0; dy < kModule; ++dy)
+                        for (int dx = 0; dx < kModule; ++dx)
+                            image.setPixel((x + kQuiet) * kModule + dx, (y + kQuiet) * kModule + dy, 0xFF000000);
+        QByteArray png;
+        QBuffer out(&png);
+        out.open(QIODevice::WriteOnly);
+        image.save(&out, "PNG");
+        return png;
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
 StandinServer::Reply objectStore(const StandinServer::Request &request, DemoDb &db)
 {
     const QString name = request.path.mid(4); // below "cos/"
+    if (request.method == u"GET" && name == u"sys/download/cloud_print_buy.png") {
+        static const QByteArray picture = cloudPrintBuyPicture();
+        if (!picture.isEmpty())
+            return StandinServer::Reply::raw(picture, 200, "image/png");
+    }
     if (!isStoredName(name))
         return StandinServer::Reply::raw("no such object", 404, "text/plain");
     if (request.method == u"PUT") {

@@ -76,6 +76,13 @@ int unitOf(const PrtTemplateDataRowField &field)
     return field.width > 0 ? int(field.width) + 1 : 1;
 }
 
+// The units of the space that keeps a cell apart from the one before it: one space of the
+// cell's own width; none for a picture, which holds no text.
+int leadOf(const PrintCell &cell)
+{
+    return isPicture(fieldType(cell.field)) ? 0 : unitOf(cell.field);
+}
+
 // A code unit above 255 is full width; the others take the desktop's scale, read at each layout.
 struct CharWidths
 {
@@ -509,6 +516,10 @@ QList<PrintCellPtr> PrintModel::buildRowData(QList<PrintCellPtr> cells, PrintRow
     const int n = int(cells.size());
     PrintCell &first = *cells.first();
     const QString firstStyle = fieldStyle(first.field);
+    // Cells side by side with no bar between them are kept apart by a space, so that a text
+    // filling its cell never runs into the next one ("4.25" and "8.49", not "4.258.49").
+    const bool spaced = !hasBars(border) && n > 1;
+    QList<int> leads; // the units of that space per cell
 
     if (firstStyle == QStringLiteral("循环字符")) {
         first.value = first.field.value == QLatin1String("-") ? QString(std::max(lineWidth, 0), QLatin1Char('-'))
@@ -533,7 +544,10 @@ QList<PrintCellPtr> PrintModel::buildRowData(QList<PrintCellPtr> cells, PrintRow
                 cell->charWidth = width;
             }
         } else if (sum > 0) {
-            const int share = hasBars(border) ? lineWidth - (2 * n + 2) : lineWidth;
+            int spaces = 0;
+            for (qsizetype i = 1; spaced && i < cells.size(); ++i)
+                spaces += leadOf(*cells.at(i));
+            const int share = hasBars(border) ? lineWidth - (2 * n + 2) : lineWidth - spaces;
             int adj = 0;
             int used = 0;
             for (const PrintCellPtr &cell : cells) {
@@ -553,34 +567,49 @@ QList<PrintCellPtr> PrintModel::buildRowData(QList<PrintCellPtr> cells, PrintRow
             }
             if (share + adj != used)
                 cells.last()->charWidth += share + adj - used;
+            for (qsizetype i = 1; spaced && i < cells.size(); ++i)
+                cells.at(i)->charWidth += leadOf(*cells.at(i));
         }
 
         // Texts and lines.
         int lineCount = 1;
-        for (const PrintCellPtr &cellPtr : cells) {
-            PrintCell &cell = *cellPtr;
+        leads = QList<int>(cells.size(), 0);
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            PrintCell &cell = *cells.at(c);
             cell.text = cellText(cell).remove(QLatin1Char('\r'));
+            if (cell.spaced && cell.text.startsWith(QLatin1Char(' ')))
+                cell.text.remove(0, 1);
+            cell.spaced = false;
             const QStringList source = cell.text.split(QLatin1Char('\n'));
             cell.lines.clear();
+            // The text of a spaced cell after the first keeps clear of its first unit: the space
+            // before it goes in front of each of its printed lines.
+            PrintCell inner = cell;
+            if (spaced && c > 0 && isTextLike(fieldType(cell.field)) && cell.charWidth - leadOf(cell) >= 1)
+                leads[c] = leadOf(cell);
+            inner.charWidth = cell.charWidth - leads[c];
             int taken = 0;
             if (cell.field.key == QLatin1String("photo") && cell.imageRatio) {
                 cell.imageLines = int(std::ceil(std::ceil(cell.charWidth * *cell.imageRatio) / 2));
                 taken = cell.imageLines;
             } else if (cell.field.wrap == qint64(WrapType::cut)) {
                 for (const QString &line : source)
-                    cell.lines.append(cell.fillSpaceChar(cell.subStrValue(line)));
+                    cell.lines.append(inner.fillSpaceChar(inner.subStrValue(line)));
                 taken = int(cell.lines.size());
-            } else if (cell.charWidth > 0) {
+            } else if (inner.charWidth > 0) {
                 for (const QString &line : source) {
-                    const int width = cell.getValueLength(line);
-                    const int k = width < 1 ? 1 : (width + cell.charWidth - 1) / cell.charWidth;
+                    // As many printed lines as the text takes, so that none of it is lost where
+                    // full-width characters do not fill a narrow cell evenly; a character wider
+                    // than its cell still prints, on a line of its own.
                     QString rest = line;
-                    for (int i = 0; i < k; ++i) {
-                        const QString part = cell.subStrValue(rest);
+                    do {
+                        QString part = inner.subStrValue(rest);
+                        if (part.isEmpty() && !rest.isEmpty())
+                            part = rest.left(1);
                         rest = rest.mid(part.size());
-                        cell.lines.append(cell.fillSpaceChar(part));
-                    }
-                    taken += k;
+                        cell.lines.append(inner.fillSpaceChar(part));
+                        ++taken;
+                    } while (!rest.isEmpty());
                 }
             }
             lineCount = std::max(lineCount, taken);
@@ -590,13 +619,17 @@ QList<PrintCellPtr> PrintModel::buildRowData(QList<PrintCellPtr> cells, PrintRow
         // Continuation lines.
         for (int i = 0; i < lineCount; ++i) {
             QList<PrintCellPtr> more;
-            for (const PrintCellPtr &cell : cells) {
+            for (qsizetype c = 0; c < cells.size(); ++c) {
+                const PrintCellPtr &cell = cells.at(c);
                 if (isPicture(fieldType(cell->field)))
                     continue;
-                const QString line = i < cell->lines.size() ? cell->lines.at(i)
-                                                            : QString(std::max(cell->charWidth, 0), QLatin1Char(' '));
+                const QString text = i < cell->lines.size()
+                                         ? cell->lines.at(i)
+                                         : QString(std::max(cell->charWidth - leads[c], 0), QLatin1Char(' '));
+                const QString line = leads[c] > 0 ? QLatin1Char(' ') + text : text;
                 if (i == 0) {
                     cell->value = line;
+                    cell->spaced = leads[c] > 0;
                     continue;
                 }
                 PrtTemplateDataRowField field = cell->field;
@@ -610,6 +643,7 @@ QList<PrintCellPtr> PrintModel::buildRowData(QList<PrintCellPtr> cells, PrintRow
                 }
                 auto next = std::make_shared<PrintCell>(line, std::move(field), cell->tCols);
                 next->charWidth = cell->charWidth;
+                next->spaced = leads[c] > 0;
                 more.append(std::move(next));
             }
             if (!more.isEmpty())

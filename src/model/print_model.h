@@ -112,6 +112,9 @@ public:
     // The amount behind a capital cell, rounded to its printed decimals: the words are made from
     // its plain digits, never from text in the firm's number style.
     std::optional<double> amount;
+    // value opens with the space that keeps the cell apart from the one before it (a row
+    // without bars); a row laid out again takes that space off before it lays the text out.
+    bool spaced = false;
 };
 
 // Cells are shared: the row layout changes them in place and later total rows read the widths of

@@ -26,7 +26,7 @@ public:
     void startScan() override {}
     QCoro::Task<void> stopScan() override { co_return; }
     bool isScanning() const override { return false; }
-    Adapter adapterState() const override { return Adapter::off; }
+    Adapter adapterState() const override { return Adapter::none; }
     void connectDevice(const BluetoothDevice &) override
     {
         // Told on a later turn of the loop, as a real connection's end would be.

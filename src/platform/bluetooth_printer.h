@@ -25,7 +25,7 @@ struct BluetoothDevice
 // its return, only by a later connection event.
 //
 // The program installs the system's backend at start-up (BluetoothSerialPrinter). Until then, and
-// in the core tests, there is none: the adapter reads off, every connect ends in a disconnected
+// in the core tests, there is none: there is no adapter, every connect ends in a disconnected
 // event and the receipt and label calls fail, which are the paths callers already handle.
 class BluetoothPrinter : public QObject
 {
@@ -34,7 +34,8 @@ public:
     enum class Adapter
     {
         on,
-        off
+        off,
+        none // the system has no Bluetooth adapter at all
     };
     enum class Connection
     {

@@ -127,7 +127,10 @@ BluetoothSerialPrinter::Bluez &BluetoothSerialPrinter::bluez() const
 
 BluetoothPrinter::Adapter BluetoothSerialPrinter::adapterState() const
 {
-    return bluez().on() ? Adapter::on : Adapter::off;
+    const Bluez &b = bluez();
+    if (!b.local.isValid())
+        return Adapter::none;
+    return b.on() ? Adapter::on : Adapter::off;
 }
 
 bool BluetoothSerialPrinter::isScanning() const

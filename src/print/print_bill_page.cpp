@@ -40,6 +40,7 @@
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QUuid>
 #include <QVBoxLayout>
@@ -610,6 +611,21 @@ int PrintBillPage::baseWidth(const PrintPreviewColumn *preview) const
     return preview ? int(preview->naturalWidth()) : 0;
 }
 
+int PrintBillPage::shownWidth(int base) const
+{
+    // Unzoomed, a paper wider than the phone (an A4 sheet) is shown whole across the screen; a
+    // narrower one (a receipt) at its own width. The room is taken as if the list had its
+    // vertical scroll bar, so that the bar coming or going does not resize the pages.
+    double width = base;
+    if (m_area && m_list) {
+        const int room = m_area->width() - m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_list) -
+                         2 * kItemMargin;
+        if (room > 0 && width > room)
+            width = room;
+    }
+    return int(std::lround(width * m_zoom));
+}
+
 QPoint PrintBillPage::contentOffset() const
 {
     if (!m_list)
@@ -632,7 +648,7 @@ void PrintBillPage::zoomBy(double factor, QPointF focus)
     m_zoom = next;
     syncItems();
     if (m_widthBar->isVisible())
-        m_widthBar->set(m_widthBar->text(), int(std::lround(m_previewWidth * m_zoom)));
+        m_widthBar->set(m_widthBar->text(), shownWidth(int(m_previewWidth)));
     // The list takes the new size now, from the previews up, so that the scroll range covers it.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QEvent relayout(QEvent::LayoutRequest);
@@ -782,7 +798,11 @@ void PrintBillPage::initBluetoothListen()
         printer.isConnected = false;
         if (isMounted())
             redrawPrinter();
-        QTimer::singleShot(2000, this, [] { uiToast(tt(QStringLiteral("蓝牙没有打开"))); });
+        // An adapter that went away altogether is no adapter to switch on.
+        const bool gone = BluetoothPrinter::instance().adapterState() == BluetoothPrinter::Adapter::none;
+        QTimer::singleShot(2000, this, [gone] {
+            uiToast(gone ? tt(QStringLiteral("本机不支持蓝牙打印")) : tt(QStringLiteral("蓝牙没有打开")));
+        });
     });
 }
 
@@ -1197,7 +1217,7 @@ void PrintBillPage::syncItems()
         PrintPreviewColumn *preview = i < m_previewList.size() ? m_previewList[i].data() : nullptr;
         if (!m_rows.contains(m_printBillList[i].id))
             preview = nullptr;
-        item->setPreview(preview, int(std::lround(baseWidth(preview) * m_zoom)));
+        item->setPreview(preview, shownWidth(baseWidth(preview)));
         item->key = i < m_previewKeys.size() ? m_previewKeys[i] : 0;
     }
     m_footer->setVisible(!m_loadedAll);
@@ -1215,7 +1235,7 @@ void PrintBillPage::redraw()
     if (!empty) {
         const TemplateListData &tab = m_templateList[std::min<qsizetype>(m_tabIndex, m_templateList.size() - 1)];
         m_widthBar->set(QStringLiteral("  ") + QString::number(tab.pageWidth.value_or(0)) + QStringLiteral("mm  "),
-                        int(std::lround(m_previewWidth * m_zoom)));
+                        shownWidth(int(m_previewWidth)));
     }
     syncItems();
     redrawPrinter();
@@ -1325,6 +1345,9 @@ bool PrintBillPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_area && event->type() == QEvent::Resize) {
         placeFloats();
+        if (m_widthBar && m_widthBar->isVisible())
+            m_widthBar->set(m_widthBar->text(), shownWidth(int(m_previewWidth)));
+        syncItems();
     } else if (m_list && watched == m_list->viewport()) {
         if (gestureEvent(event))
             return true;

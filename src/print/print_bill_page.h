@@ -157,6 +157,8 @@ private:
     bool gestureEvent(QEvent *event);
     // The width the previews are drawn at when not zoomed.
     int baseWidth(const PrintPreviewColumn *preview) const;
+    // The width a preview of that base width is shown at: fitted to the screen, then zoomed.
+    int shownWidth(int base) const;
     // Scrolls item index to the top of the list with the list's animation; ends when it is there
     // (at once when it is there already).
     QCoro::Task<void> animateToItem(int index);

@@ -336,10 +336,13 @@ QCoro::Task<QList<PrintPageElement>> PageBuilder::buildPrintPage(double top, dou
         addRowWidgets(row, co_await buildCellWidgets(row));
 
     QList<PrintPageElement> entries = m_header;
-    if (m_pageRows.isEmpty()) {
-        Toast::show(m_tableRows.isEmpty() ? tt(QStringLiteral("打印数据为空"))
-                                          : tt(QStringLiteral("上下页边距太大或表头表尾显示内容过多，无空间显示部分内容"
-                                                              "，请减少上下页边距或调整纸张方向为纵向")));
+    // A bill printed without a goods table (a receipt's head and foot rows) has something to
+    // print all the same: only a page with no row at all is nothing.
+    if (m_pageRows.isEmpty() && !m_tableRows.isEmpty()) {
+        Toast::show(tt(QStringLiteral("上下页边距太大或表头表尾显示内容过多，无空间显示部分内容"
+                                      "，请减少上下页边距或调整纸张方向为纵向")));
+    } else if (m_pageRows.isEmpty() && m_headRows.isEmpty() && m_tailRows.isEmpty()) {
+        Toast::show(tt(QStringLiteral("打印数据为空")));
     }
     for (const PrintRow &row : std::as_const(m_pageRows))
         entries.append(co_await buildCellWidgets(row));

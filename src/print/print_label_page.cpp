@@ -255,7 +255,11 @@ void PrintLabelPage::initBluetoothListen()
         MobilePrinter &printer = MobilePrinter::inst();
         printer.isConnecting = false;
         printer.isConnected = false;
-        QTimer::singleShot(kBluetoothOffToastMs, this, [] { uiToast(tt(QStringLiteral("蓝牙没有打开"))); });
+        // An adapter that went away altogether is no adapter to switch on.
+        const bool gone = BluetoothPrinter::instance().adapterState() == BluetoothPrinter::Adapter::none;
+        QTimer::singleShot(kBluetoothOffToastMs, this, [gone] {
+            uiToast(gone ? tt(QStringLiteral("本机不支持蓝牙打印")) : tt(QStringLiteral("蓝牙没有打开")));
+        });
         if (isMounted())
             redrawPrinter();
     });

@@ -495,8 +495,14 @@ QWidget *PrintScanPage::printerLine(const CloudDeviceDataRow &row)
 
 QCoro::Task<void> PrintScanPage::searchBluetooth()
 {
-    if (BluetoothPrinter::instance().adapterState() == BluetoothPrinter::Adapter::off) {
+    const BluetoothPrinter::Adapter adapter = BluetoothPrinter::instance().adapterState();
+    if (adapter == BluetoothPrinter::Adapter::off) {
         toast(tt(QStringLiteral("蓝牙没有打开")));
+        co_return;
+    }
+    // Without any adapter there is nothing to switch on: the user is told so instead.
+    if (adapter == BluetoothPrinter::Adapter::none) {
+        toast(tt(QStringLiteral("本机不支持蓝牙打印")));
         co_return;
     }
     const QPointer<PrintScanPage> self(this);

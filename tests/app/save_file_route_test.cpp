@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QStandardPaths>
@@ -164,8 +165,14 @@ TEST_F(SaveFileRouteTest, TheDialogStartsInTheDocumentsThenTheLastFolderOverACle
     ASSERT_NE(label, nullptr);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setStyleSheet(QStringLiteral("font-size: 40px; color: black"));
+    // The documents folder when there is one, else the home folder: never the working folder.
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const bool made = !QFileInfo(documents).isDir() && QDir().mkpath(documents);
     EXPECT_EQ(saveDialogStart(QStringLiteral("grid_.xlsx")), QDir(documents).filePath(QStringLiteral("grid_.xlsx")));
+    if (made) {
+        QDir().rmdir(documents);
+        EXPECT_EQ(saveDialogStart(QStringLiteral("grid_.xlsx")), QDir::home().filePath(QStringLiteral("grid_.xlsx")));
+    }
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

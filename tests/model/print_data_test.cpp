@@ -343,7 +343,8 @@ INSTANTIATE_TEST_SUITE_P(
                                32,
                                {textRow({dataField("bill", "code", 1), dataField("customer", "name", 1),
                                          dataField("bill", "sum_final_total", 1, "total")})},
-                               {"XS-1" + spaces(6) + "客户甲" + spaces(4) + "123.4" + spaces(7)}},
+                               // A space keeps each cell after the first apart from the one before it.
+                               {"XS-1" + spaces(7) + "客户甲" + spaces(5) + "123.4" + spaces(5)}},
                       RowsCase{"GridBarsAroundDataFields",
                                32,
                                {textRow({dataField("bill", "code", 1), dataField("customer", "name", 1),
@@ -357,8 +358,11 @@ INSTANTIATE_TEST_SUITE_P(
                                {textRow({textField("一二三四五", 3), dataField("bill", "sum_qty", 3, "qty"),
                                          textField("c", 10)}),
                                 textRow({repeated("━")}), textRow({repeated("-")})},
-                               {"一二三" + spaces(6) + "c" + spaces(19), "四五" + spaces(2 + 6 + 20),
-                                QStringLiteral("━").repeated(16), QString(32, QLatin1Char('-'))}},
+                               // Five units hold two full-width characters: the fifth goes on a line
+                               // of its own rather than being lost.
+                               {"一二" + spaces(1 + 6 + 1) + "c" + spaces(19), "三四" + spaces(1 + 6 + 21),
+                                "五" + spaces(3 + 6 + 21), QStringLiteral("━").repeated(16),
+                                QString(32, QLatin1Char('-'))}},
                       RowsCase{"MissingValuesPrintEmpty",
                                32,
                                {textRow({dataField("bill", "nothing", 1), dataField("no_module", "code", 1),

@@ -373,8 +373,9 @@ TEST_F(PrintModelTest, PhotoTakesLinesByItsShape)
     QList<PrintCellPtr> cells{photo, cell(field(QStringLiteral("field"), {}, 3))};
     PrintRow row;
     model().buildRowData(cells, row);
-    // 8 units wide, ceil(8 x 0.5) = 4 units high, two units to a line.
-    EXPECT_EQ(photo->charWidth, 8);
+    // 7 units wide (the space before the second cell takes one), ceil(7 x 0.5) = 4 units high,
+    // two units to a line.
+    EXPECT_EQ(photo->charWidth, 7);
     EXPECT_EQ(photo->imageLines, 2);
     EXPECT_TRUE(photo->lines.isEmpty());
     EXPECT_EQ(row.lineCount, 2);
@@ -421,8 +422,9 @@ TEST_P(PrintRowWidthTest, SharesTheLineByFlex)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PrintRowWidthTest,
-                         ::testing::Values(WidthCase{"EvenRemainderToLast", 0, {1, 1, 1}, {10, 10, 12}},
-                                           WidthCase{"Weighted", 0, {1, 1, 2}, {8, 8, 16}},
+                         // Without bars, a space of one unit opens each cell after the first.
+                         ::testing::Values(WidthCase{"RemainderToLast", 0, {1, 1, 1, 1}, {7, 8, 8, 9}},
+                                           WidthCase{"Weighted", 0, {1, 1, 2}, {7, 8, 17}},
                                            WidthCase{"FullGridLeavesRoomForBars", 3, {1, 1, 2}, {6, 6, 12}},
                                            WidthCase{"HeadGridEvenWidths", 2, {1, 1, 1}, {8, 8, 8}},
                                            WidthCase{"LineGridEvenWidths", 1, {1, 2}, {10, 22}}),
@@ -442,7 +444,8 @@ TEST_F(PrintModelTest, BarsStandBetweenTheCellsOfAGrid)
 
 TEST_F(PrintModelTest, WrapsOntoContinuationLines)
 {
-    model().maxCharLength = 12;
+    // Six units each, and one for the space between the two cells.
+    model().maxCharLength = 13;
     PrtTemplateDataRowField wrapped = field(QStringLiteral("text"), QStringLiteral("一二三四五"));
     QList<PrintCellPtr> cells{cell(wrapped), cell(field(QStringLiteral("text"), QStringLiteral("ab")))};
     model().tableRows = {PrintRow{}, PrintRow{}};
@@ -452,14 +455,14 @@ TEST_F(PrintModelTest, WrapsOntoContinuationLines)
     EXPECT_EQ(row.lineCount, 2);
     EXPECT_EQ(cells[0]->lines, (QStringList{QStringLiteral("一二三"), QStringLiteral("四五  ")}));
     EXPECT_EQ(cells[0]->value, QStringLiteral("一二三"));
-    EXPECT_EQ(cells[1]->value, QStringLiteral("ab    "));
+    EXPECT_EQ(cells[1]->value, QStringLiteral(" ab    "));
     ASSERT_EQ(model().pendingLines.size(), 1);
     const PendingLine &next = model().pendingLines.first();
     EXPECT_EQ(next.idx, 2);
     ASSERT_EQ(next.cells.size(), 2);
     EXPECT_EQ(next.cells[0]->value, QStringLiteral("四五  "));
     EXPECT_EQ(next.cells[0]->charWidth, 6);
-    EXPECT_EQ(next.cells[1]->value, QStringLiteral("      "));
+    EXPECT_EQ(next.cells[1]->value, QStringLiteral("       "));
 
     model().pendingLines.clear();
     wrapped.wrap = qint64(WrapType::cut);

@@ -34,13 +34,16 @@ Json line(const char *content)
 
 } // namespace
 
-// This system has no Bluetooth adapter: the backend reads it as off, scans nothing, ends a
+// This system has no Bluetooth adapter: the backend reads it as none, scans nothing, ends a
 // connect in one disconnected event on a later turn, and refuses to print.
 TEST(BluetoothSerialPrinterTest, WithoutAnAdapterEverythingEndsInTheFailurePaths)
 {
     BluetoothSerialPrinter printer(echoCommands());
     if (printer.adapterState() == BluetoothPrinter::Adapter::on)
         GTEST_SKIP() << "this machine has a Bluetooth adapter switched on";
+    if (printer.adapterState() == BluetoothPrinter::Adapter::off)
+        GTEST_SKIP() << "this machine has a Bluetooth adapter switched off";
+    EXPECT_EQ(printer.adapterState(), BluetoothPrinter::Adapter::none);
     QSignalSpy scans(&printer, &BluetoothPrinter::scanResults);
     QSignalSpy scanning(&printer, &BluetoothPrinter::scanningChanged);
     QSignalSpy connection(&printer, &BluetoothPrinter::connectionChanged);

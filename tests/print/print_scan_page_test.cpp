@@ -269,13 +269,31 @@ TEST_F(PrintScanPageTest, TheLabelKindOffersNoCloudBinding)
     shot(QStringLiteral("print-scan-page-label-cloud"));
 }
 
-TEST_F(PrintScanPageTest, BluetoothOffStopsTheSearch)
+// An adapter switched off is to be switched on; a system without any adapter says it has no
+// Bluetooth printing. Either way the search stops before it asks anything.
+struct AdapterCase
 {
-    bt.adapter = BluetoothPrinter::Adapter::off;
+    const char *name;
+    BluetoothPrinter::Adapter adapter;
+    const char *toast;
+};
+
+class PrintScanPageAdapterTest : public PrintScanPageTest, public ::testing::WithParamInterface<AdapterCase>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(Adapters, PrintScanPageAdapterTest,
+                         ::testing::Values(AdapterCase{"Off", BluetoothPrinter::Adapter::off, "蓝牙没有打开"},
+                                           AdapterCase{"None", BluetoothPrinter::Adapter::none, "本机不支持蓝牙打印"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_P(PrintScanPageAdapterTest, NoAdapterOnStopsTheSearch)
+{
+    bt.adapter = GetParam().adapter;
     openPage();
     press(QStringLiteral("searchBluetooth"));
     EXPECT_EVENTUALLY(!shownToasts().isEmpty());
-    EXPECT_EQ(shownToasts(), QStringList{QStringLiteral("蓝牙没有打开")});
+    EXPECT_EQ(shownToasts(), QStringList{QString::fromUtf8(GetParam().toast)});
     EXPECT_TRUE(toastInTheMiddle());
     EXPECT_FALSE(page->busy());
     EXPECT_TRUE(bt.calls.isEmpty());

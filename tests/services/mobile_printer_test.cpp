@@ -341,13 +341,13 @@ TEST_F(MobilePrinterTest, FailDialogNamesThePrinterAndAnswersTheChoice)
     }
 }
 
-// This system has no Bluetooth printing: the adapter reads off, a connect ends in a
+// This system has no Bluetooth printing: there is no adapter, a connect ends in a
 // disconnected event on a later turn, which clears the holder, and the receipt and label calls fail.
 TEST_F(MobilePrinterTest, TheSystemWithoutBluetoothAnswersThroughTheFailurePaths)
 {
     bt.reset();
     BluetoothPrinter &none = BluetoothPrinter::instance();
-    EXPECT_EQ(none.adapterState(), BluetoothPrinter::Adapter::off);
+    EXPECT_EQ(none.adapterState(), BluetoothPrinter::Adapter::none);
     EXPECT_FALSE(none.isScanning());
     QSignalSpy events(&none, &BluetoothPrinter::connectionChanged);
     const auto subscription =

@@ -10,8 +10,10 @@
 #include "util/single_file_name.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
+#include "widgets/dialog/dialog_env.h"
 #include "widgets/media/full_image_viewer.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -20,6 +22,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QUuid>
@@ -105,7 +108,8 @@ QString saveDialogStart(const QString &proposedName)
     QString folder = Prefs::getInstance().getString(QString::fromLatin1(kSaveFolderKey)).value_or(QString());
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
+    // A folder that is not there would leave the dialog in the working folder.
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath();
     return QDir(folder).filePath(proposedName);
 }
@@ -123,10 +127,42 @@ QCoro::Task<QString> askSavePath(QString title, QString proposedName, QString fi
     if (const auto &saveFile = fileDialogSeam().saveFile)
         path = co_await saveFile(title, proposedName, filter);
     else
-        path = QFileDialog::getSaveFileName(nullptr, title, saveDialogStart(proposedName),
-                                            filter.isEmpty() ? QString() : qtFilter(filter));
+        path = systemSavePath(title, proposedName, filter);
     rememberSaveFolder(path);
     co_return path;
+}
+
+QString systemSavePath(const QString &title, const QString &proposedName, const QString &filter)
+{
+    // The dialog belongs to the program's window: it opens over it and, once closed, hands the
+    // window back active, so that the next click acts on the window instead of waking it.
+    QWidget *owner = QApplication::activeWindow();
+    if (!owner && DialogEnv::root())
+        owner = DialogEnv::root()->window();
+    const QPointer<QWidget> window(owner);
+    // On the heap: a window closed while the dialog is open takes its dialog along.
+    const QPointer<QFileDialog> dialog =
+        new QFileDialog(owner, title, saveDialogStart(proposedName), filter.isEmpty() ? QString() : qtFilter(filter));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    if (!ENV::desktopMode && owner) {
+        // The phone layout keeps to its phone-sized window: the dialog is drawn by the program
+        // and fills that window, as a phone's own screens do.
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        dialog->setGeometry(owner->geometry());
+    }
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    QString path;
+    if (dialog) {
+        if (accepted && !dialog->selectedFiles().isEmpty())
+            path = dialog->selectedFiles().constFirst();
+        delete dialog.data();
+    }
+    if (window) {
+        window->activateWindow();
+        window->raise();
+    }
+    return path;
 }
 
 void MediaPicker::setCompressor(Compressor c)

@@ -34,6 +34,8 @@ void rememberSaveFolder(const QString &chosenPath);
 // The save dialog: the seam's when a test installed one (given the proposed name itself), else
 // the system's, opened at saveDialogStart. The chosen path, empty after cancel.
 QCoro::Task<QString> askSavePath(QString title, QString proposedName, QString filter);
+// The system's save dialog itself, over the program's window; the chosen path, empty after cancel.
+QString systemSavePath(const QString &title, const QString &proposedName, const QString &filter);
 
 // A picture taken in by a picker, ready for the caller's picture record (source: file).
 struct PickedImage
