@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
@@ -218,6 +220,30 @@ TEST(SuperRichText, DefaultOptionsWrapEveryLineAndMaxLinesLimitsThem)
     two.overflow = TextOverflow::Ellipsis;
     SuperRichText limited({MarkerText(kMark, {})}, longText, two);
     EXPECT_LE(limited.heightForWidth(120), oneLine * 2 + 1);
+}
+
+// A line height is a multiple of the base size: every line, wrapped or forced, takes that much
+// room.
+TEST(SuperRichText, ALineHeightGivesEachLineThatMultipleOfTheSize)
+{
+    struct Case
+    {
+        const char *name;
+        qreal size;
+        qreal lineHeight;
+    };
+    const QString text = QStringLiteral("第一行┋货品┋\n第二行\n第三行");
+    for (const Case &c : {Case{"one and a half", 12, 1.5}, Case{"double", 20, 2}, Case{"tight", 12, 1.0}}) {
+        SCOPED_TRACE(c.name);
+        SuperRichText tall({MarkerText(kMark, {})}, text,
+                           SuperRichText::Options{.style = {.size = c.size}, .lineHeight = c.lineHeight});
+        EXPECT_EQ(tall.lineHeight(), c.lineHeight);
+        EXPECT_EQ(tall.heightForWidth(100000), qCeil(3 * c.size * c.lineHeight));
+        // Wrapped lines take the same room as forced ones.
+        const int narrow = tall.heightForWidth(int(c.size * 4));
+        EXPECT_GT(narrow, tall.heightForWidth(100000));
+        EXPECT_EQ(std::fmod(narrow, c.size * c.lineHeight), 0.0) << narrow;
+    }
 }
 
 TEST(SuperRichText, SelectableTextCopiesWhatTheMouseSelected)
