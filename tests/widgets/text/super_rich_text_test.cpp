@@ -1,5 +1,6 @@
 #include "widgets/text/super_rich_text.h"
 
+#include "support/test_paths.h"
 #include "widgets/theme/theme.h"
 
 #include <gtest/gtest.h>
@@ -244,6 +245,17 @@ TEST(SuperRichText, ALineHeightGivesEachLineThatMultipleOfTheSize)
         EXPECT_GT(narrow, tall.heightForWidth(100000));
         EXPECT_EQ(std::fmod(narrow, c.size * c.lineHeight), 0.0) << narrow;
     }
+
+    // To look at: the same wrapped text in the font's own lines and one and a half lines apart.
+    QWidget pair;
+    pair.setAutoFillBackground(true);
+    auto *column = new QVBoxLayout(&pair);
+    const QString guide = QStringLiteral("┋货品分类┋：按品类分好组，查找和统计都更方便；┋规格┋：颜色尺码一目了然。");
+    for (const std::optional<qreal> height : {std::optional<qreal>(), std::optional<qreal>(1.5)})
+        column->addWidget(new SuperRichText({MarkerText(kMark, {.weight = 700, .color = QColor(0xFFEEA300)})}, guide,
+                                            SuperRichText::Options{.style = {.size = 12}, .lineHeight = height}));
+    pair.resize(180, pair.heightForWidth(180) > 0 ? pair.heightForWidth(180) : 200);
+    pair.grab().save(artefactPath(QStringLiteral("super-rich-text-line-height.png")));
 }
 
 TEST(SuperRichText, SelectableTextCopiesWhatTheMouseSelected)
