@@ -304,9 +304,7 @@ QWidget *guideContent()
     const auto heading = [](QString t) { return guideText({.text = std::move(t), .heading = true}); };
     const auto text = [](QString t) { return guideText({.text = std::move(t)}); };
     const auto marked = [](QString t) { return guideText({.text = std::move(t), .marked = true}); };
-    const auto markedTall = [](QString t) {
-        return guideText({.text = std::move(t), .marked = true, .tall = true});
-    };
+    const auto markedTall = [](QString t) { return guideText({.text = std::move(t), .marked = true, .tall = true}); };
     const auto moduleName = [](qint64 id) -> std::optional<QString> {
         const ModuleData *m = Firm::moduleList.find(id);
         return m ? m->name : std::nullopt;
@@ -340,8 +338,10 @@ QWidget *guideContent()
         guideTiles({111}),
         heading(tt(QStringLiteral("第二步：规划你的往来单位"))),
         text(tt(QStringLiteral("第二步：规划你的往来单位-1"))),
-        guideText(
-            {.text = tt(QStringLiteral("第二步：规划你的往来单位-1-1")), .marked = true, .indented = true, .tall = true}),
+        guideText({.text = tt(QStringLiteral("第二步：规划你的往来单位-1-1")),
+                   .marked = true,
+                   .indented = true,
+                   .tall = true}),
         guideTiles({302}),
         marked(tt(QStringLiteral("第二步：规划你的往来单位-1-2"))),
         guideTiles({301, 201}),

@@ -261,8 +261,9 @@ public:
             });
         }
         // One stream: its quality is the only one there is.
-        entry(m_qualities = page(kQuality), kDefault, QStringLiteral("videoQualityDefault"), [this] { hide(); })
-            ->setText(tick());
+        m_qualities = page(kQuality);
+        QLabel *only = entry(m_qualities, kDefault, QStringLiteral("videoQualityDefault"), [this] { hide(); });
+        only->setText(tick());
         for (QWidget *w : {m_main, m_speeds, m_qualities})
             lay->addWidget(w);
         hide();

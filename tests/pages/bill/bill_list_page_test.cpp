@@ -20,8 +20,8 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScrollBar>
-#include <QVariantAnimation>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include <functional>
 

@@ -398,11 +398,9 @@ double shareOf(const QImage &image, const QRect &area, const QColor &colour)
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x, ++all) {
             const QColor c = image.pixelColor(x, y);
-            near += qAbs(c.red() - colour.red()) + qAbs(c.green() - colour.green()) +
-                            qAbs(c.blue() - colour.blue()) <
-                        40
-                        ? 1
-                        : 0;
+            const int distance =
+                qAbs(c.red() - colour.red()) + qAbs(c.green() - colour.green()) + qAbs(c.blue() - colour.blue());
+            near += distance < 40 ? 1 : 0;
         }
     return all ? double(near) / all : 0;
 }
