@@ -41,6 +41,7 @@ const QString kHomeChanged = QStringLiteral("refreshHomePage");
 constexpr int kCustomiseGlyph = 0xE70C;
 constexpr QRgb kGrey = 0xFFA5A5A5;
 constexpr QRgb kMarkOrange = 0xFFEEA300;
+constexpr qreal kTallLineHeight = 1.5;
 constexpr double kArrowOpacity = 0.7;
 constexpr int kTickMs = 16;
 // Only the last moments of a drag tell its speed.
@@ -248,6 +249,8 @@ struct GuideText
     bool heading = false;
     bool marked = false;
     bool indented = false;
+    // Longer explanations get more room between their lines.
+    bool tall = false;
     // The colour and weight of the marked spans; none: bold orange.
     std::optional<QColor> markColor;
     bool markBold = true;
@@ -270,6 +273,8 @@ QWidget *guideText(const GuideText &g)
         }
         SuperRichText::Options o;
         o.style = RichTextStyle{12, QFont::Normal, text};
+        if (g.tall)
+            o.lineHeight = kTallLineHeight;
         w = new SuperRichText(markers, g.text, o);
     }
     w->setObjectName(QStringLiteral("guideText"));
@@ -299,6 +304,7 @@ QWidget *guideContent()
     const auto heading = [](QString t) { return guideText({.text = std::move(t), .heading = true}); };
     const auto text = [](QString t) { return guideText({.text = std::move(t)}); };
     const auto marked = [](QString t) { return guideText({.text = std::move(t), .marked = true}); };
+    const auto markedTall = [](QString t) { return guideText({.text = std::move(t), .marked = true, .tall = true}); };
     const auto moduleName = [](qint64 id) -> std::optional<QString> {
         const ModuleData *m = Firm::moduleList.find(id);
         return m ? m->name : std::nullopt;
@@ -310,7 +316,7 @@ QWidget *guideContent()
     for (const QString &t :
          {tt(QStringLiteral("第一步：规划你的货品-2-1")), tt(QStringLiteral("第一步：规划你的货品-2-2")),
           tt(QStringLiteral("第一步：规划你的货品-2-3")), tt(QStringLiteral("第一步：规划你的货品-2-4"))})
-        step2Lay->addWidget(guideText({.text = t, .marked = true}));
+        step2Lay->addWidget(guideText({.text = t, .marked = true, .tall = true}));
 
     const QList<QWidget *> parts{
         heading(tt(QStringLiteral("第一步：规划你的货品"))),
@@ -319,7 +325,7 @@ QWidget *guideContent()
         text(tt(QStringLiteral("第一步：规划你的货品-2"))),
         step2,
         guideTiles({103}),
-        marked(tt(QStringLiteral("第一步：规划你的货品-3"))),
+        markedTall(tt(QStringLiteral("第一步：规划你的货品-3"))),
         guideTiles({105, 106}, {moduleName(105), moduleName(106)}),
         marked(tt(QStringLiteral("第一步：规划你的货品-4"))),
         guideTiles({102, 107}),
@@ -332,7 +338,10 @@ QWidget *guideContent()
         guideTiles({111}),
         heading(tt(QStringLiteral("第二步：规划你的往来单位"))),
         text(tt(QStringLiteral("第二步：规划你的往来单位-1"))),
-        guideText({.text = tt(QStringLiteral("第二步：规划你的往来单位-1-1")), .marked = true, .indented = true}),
+        guideText({.text = tt(QStringLiteral("第二步：规划你的往来单位-1-1")),
+                   .marked = true,
+                   .indented = true,
+                   .tall = true}),
         guideTiles({302}),
         marked(tt(QStringLiteral("第二步：规划你的往来单位-1-2"))),
         guideTiles({301, 201}),
@@ -343,9 +352,9 @@ QWidget *guideContent()
         heading(tt(QStringLiteral("第三步：规划你的资金财务数据"))),
         text(tt(QStringLiteral("第三步：规划你的资金财务数据-1"))),
         guideTiles({501}),
-        marked(tt(QStringLiteral("第三步：规划你的资金财务数据-2"))),
+        markedTall(tt(QStringLiteral("第三步：规划你的资金财务数据-2"))),
         guideTiles({502, 503}),
-        marked(tt(QStringLiteral("第三步：规划你的资金财务数据-3"))),
+        markedTall(tt(QStringLiteral("第三步：规划你的资金财务数据-3"))),
         guideTiles({504}),
         heading(tt(QStringLiteral("第四步：开展日常业务工作"))),
         text(tt(QStringLiteral("第四步：开展日常业务工作-1"))),

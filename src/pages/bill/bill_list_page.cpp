@@ -45,6 +45,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 constexpr int kDropGlyph = 58951;
@@ -497,8 +499,31 @@ void BillListPage::redrawChrome()
     m_totalsLine->setText(totalsText());
     m_sortButton->setIcon(m_model->sortAsc ? kUpGlyph : kDownGlyph);
     m_sortButton->setText(plainLabel(m_model->sortList.value(m_model->sortIndex).title, 13, look.text));
-    m_batchBar->setVisible(m_model->batchMode);
-    placeBatchBar();
+    slideBatchBar(m_model->batchMode);
+}
+
+void BillListPage::slideBatchBar(bool in)
+{
+    const qreal target = in ? 1 : 0;
+    const bool running = m_barSlide && m_barSlide->state() == QAbstractAnimation::Running;
+    if (running ? m_barSlide->endValue().toReal() == target : m_barShown == target) {
+        placeBatchBar();
+        return;
+    }
+    if (!m_barSlide) {
+        m_barSlide = new QVariantAnimation(this);
+        m_barSlide->setDuration(kBatchBarSlideMs);
+        m_barSlide->setEasingCurve(QEasingCurve::OutCubic);
+        connect(m_barSlide, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+            m_barShown = v.toReal();
+            placeBatchBar();
+        });
+    }
+    m_barSlide->stop();
+    // A slide turned back midway goes back from where the bar is.
+    m_barSlide->setStartValue(m_barShown);
+    m_barSlide->setEndValue(target);
+    m_barSlide->start();
 }
 
 void BillListPage::redrawList()
@@ -528,7 +553,10 @@ void BillListPage::placeBatchBar()
 {
     if (!m_batchBar)
         return;
-    m_batchBar->setGeometry(5, height() - kBarHeight - 5, width() - 10, kBarHeight);
+    // Out of view it stands just below the page's bottom edge.
+    const int top = height() - int(std::lround(m_barShown * (kBarHeight + 5)));
+    m_batchBar->setGeometry(5, top, width() - 10, kBarHeight);
+    m_batchBar->setVisible(m_barShown > 0);
     m_batchBar->raise();
 }
 

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QStringView>
 #include <QVariant>
+#include <QVariantAnimation>
 
 #include <qcoro/qcorotask.h>
 
@@ -107,6 +108,12 @@ public:
     QWidget *emptyView() const { return m_empty; }
     ListFooter *footer() const { return m_footer; }
     QWidget *batchBar() const { return m_batchBar; }
+    // The batch bar slides in from the bottom and out again in this time.
+    static constexpr int kBatchBarSlideMs = 200;
+    // The last slide of the batch bar (0 out of view, 1 in place); none before the first.
+    QVariantAnimation *batchBarSlide() const { return m_barSlide; }
+    // How far the bar is in: 0 out of view, 1 in place.
+    qreal batchBarShown() const { return m_barShown; }
 
 protected:
     QCoro::Task<void> initData() override;
@@ -125,6 +132,8 @@ private:
     void redrawChrome();
     void redrawFooter();
     void placeBatchBar();
+    // Starts the bar sliding in or out, unless it is there or on its way.
+    void slideBatchBar(bool in);
     QWidget *buildTotalsRow();
     QWidget *buildBatchBar();
     QWidget *buildGroupHeader(int index) const;
@@ -161,4 +170,6 @@ private:
     QWidget *m_empty = nullptr;
     ListFooter *m_footer = nullptr;
     QWidget *m_batchBar = nullptr;
+    QVariantAnimation *m_barSlide = nullptr;
+    qreal m_barShown = 0;
 };

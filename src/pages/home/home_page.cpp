@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGraphicsEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -144,6 +145,45 @@ ExIconButton *headerButton(int glyph, const QString &name, std::function<void()>
 }
 
 } // namespace
+
+// Draws the header's strip enlarged about the middle of its top edge.
+class StripZoom : public QGraphicsEffect
+{
+public:
+    using QGraphicsEffect::QGraphicsEffect;
+    qreal scale() const { return m_scale; }
+    void setScale(qreal scale)
+    {
+        scale = qMax<qreal>(1, scale);
+        if (scale == m_scale)
+            return;
+        m_scale = scale;
+        update();
+    }
+
+protected:
+    void draw(QPainter *painter) override
+    {
+        if (m_scale <= 1) {
+            drawSource(painter);
+            return;
+        }
+        QPoint offset;
+        const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset);
+        const QRectF box = sourceBoundingRect();
+        const QPointF anchor(box.center().x(), box.top());
+        painter->save();
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->translate(anchor);
+        painter->scale(m_scale, m_scale);
+        painter->translate(-anchor);
+        painter->drawPixmap(offset, pixmap);
+        painter->restore();
+    }
+
+private:
+    qreal m_scale = 1;
+};
 
 // ---- the coloured card
 
@@ -275,6 +315,8 @@ QWidget *HomePage::buildHeader()
 
     // The strip behind the header's parts, in step with the views.
     m_strip = new HomeTabBlock(m_tabs, m_header);
+    m_stripZoom = new StripZoom(m_strip);
+    m_strip->setGraphicsEffect(m_stripZoom);
 
     m_toolbar = new QWidget(m_header);
     auto *bar = new QHBoxLayout(m_toolbar);
@@ -367,6 +409,11 @@ QWidget *HomePage::buildBody()
     connect(m_blockView, &MousePanScroll::pulledPastStart, this, [this](qreal distance) {
         if (distance >= currentTheme().page.pullThreshold)
             refreshBlock();
+    });
+    // Pulled past the top, the header's strip grows with the pull, as if brought nearer.
+    connect(m_blockView, &MousePanScroll::pulling, this, [this](qreal distance) {
+        if (m_stripZoom)
+            m_stripZoom->setScale(1 + distance / kHeaderHeight);
     });
     connect(m_blockView->verticalScrollBar(), &QScrollBar::valueChanged, this, &HomePage::placeHeader);
     m_views << m_blockView;
@@ -481,6 +528,11 @@ void HomePage::redrawIconRow()
     ++m_iconRowRedraws;
     for (int i = 0; i < m_iconButtons.size(); ++i)
         m_iconButtons[i]->setIconColor(i == m_selectedTab ? QColor(Qt::white) : QColor(255, 255, 255, 61));
+}
+
+qreal HomePage::stripZoom() const
+{
+    return m_stripZoom ? m_stripZoom->scale() : 1.0;
 }
 
 void HomePage::placeHeader()

@@ -119,6 +119,9 @@ public:
     const QList<BlockData> &shownBlocks() const { return m_shown; }
     QWidget *header() const { return m_header; }
     HomeTabBlock *strip() const { return m_strip; }
+    // How much the strip is drawn enlarged: 1, or more while the blocks are pulled down past their
+    // top (by the header's height, twice).
+    qreal stripZoom() const;
     QWidget *view(int index) const { return m_views.value(index); }
     QScrollArea *pager() const { return m_pager; }
     MousePanScrollView *blockView() const { return m_blockView; }
@@ -173,6 +176,7 @@ private:
     QScrollArea *m_pager = nullptr;
     QList<QWidget *> m_views;
     MousePanScrollView *m_blockView = nullptr;
+    class StripZoom *m_stripZoom = nullptr;
     QWidget *m_blockColumn = nullptr;
     QVBoxLayout *m_blockLayout = nullptr;
     AnimateCardBackColor *m_card = nullptr;

@@ -46,13 +46,21 @@ constexpr int kPrefixMaxWidth = 50;
 TextEditor::TextEditor(Params params, QWidget *parent) : QWidget(parent), m_params(std::move(params))
 {
     const auto &s = currentTheme().dialog;
+    const Decoration *decoration = m_params.decoration ? &*m_params.decoration : nullptr;
     auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(m_params.contentPadding);
+    layout->setContentsMargins(m_params.margin + m_params.padding +
+                               (decoration ? decoration->contentPadding : m_params.contentPadding));
     layout->setSpacing(4);
-    if (m_params.prefix) {
+    if (QWidget *prefix = decoration ? decoration->prefix : m_params.prefix) {
+        prefix->setParent(this);
+        if (!decoration)
+            prefix->setMaximumWidth(kPrefixMaxWidth);
+        layout->addWidget(prefix);
+    }
+    if (decoration && m_params.prefix) {
+        // The decoration's prefix stands in for it; it is still the editor's to delete.
         m_params.prefix->setParent(this);
-        m_params.prefix->setMaximumWidth(kPrefixMaxWidth);
-        layout->addWidget(m_params.prefix);
+        m_params.prefix->hide();
     }
     QWidget *edit = nullptr;
     QPalette pal = palette();
@@ -89,7 +97,16 @@ TextEditor::TextEditor(Params params, QWidget *parent) : QWidget(parent), m_para
     if (m_params.autofocus)
         edit->setProperty("autofocus", true);
     layout->addWidget(edit, 1);
-    if (m_params.showClear) {
+    if (m_params.expands) {
+        // A line field too fills the height, so that a press anywhere in the box lands in it.
+        edit->setSizePolicy(edit->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+        setSizePolicy(sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+    }
+    if (decoration && decoration->suffix) {
+        decoration->suffix->setParent(this);
+        layout->addWidget(decoration->suffix);
+    }
+    if (m_params.showClear && !decoration) {
         auto *clear = new QToolButton(this);
         clear->setObjectName(QStringLiteral("clearButton"));
         clear->setAutoRaise(true);
@@ -110,10 +127,11 @@ TextEditor::TextEditor(Params params, QWidget *parent) : QWidget(parent), m_para
     setFocusProxy(edit);
     setAttribute(Qt::WA_Hover, m_params.hoverColor.has_value());
     setEnabled(m_params.enabled);
+    const QMargins &margin = m_params.margin;
     if (m_params.width > 0)
-        setFixedWidth(m_params.width);
+        setFixedWidth(m_params.width + margin.left() + margin.right());
     if (m_params.height > 0)
-        setFixedHeight(m_params.height);
+        setFixedHeight(m_params.height + margin.top() + margin.bottom());
     setText(m_params.initialText);
     if (m_params.autofocus)
         QTimer::singleShot(0, edit, [edit] {
@@ -163,6 +181,11 @@ void TextEditor::focusField()
 QWidget *TextEditor::clearButton() const
 {
     return m_clear;
+}
+
+QRect TextEditor::fieldRect() const
+{
+    return rect().marginsRemoved(m_params.margin + m_params.padding);
 }
 
 void TextEditor::setHintText(std::optional<QString> hint)
@@ -337,17 +360,25 @@ void TextEditor::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const std::optional<QColor> fill = m_hovered && m_params.hoverColor ? m_params.hoverColor : m_params.fillColor;
-    if (fill || m_params.borderColor || m_refused) {
+    const QRectF box = fieldRect();
+    const Decoration *decoration = m_params.decoration ? &*m_params.decoration : nullptr;
+    const bool hovered = m_hovered && m_params.hoverColor;
+    if (decoration) {
+        BoxDecoration look = decoration->box;
+        if (hovered)
+            look.color = m_params.hoverColor;
+        paintBoxDecoration(p, box, look);
+    }
+    const std::optional<QColor> fill = hovered ? m_params.hoverColor : m_params.fillColor;
+    const qreal radius = decoration ? decoration->box.radius.topLeft : m_params.borderRadius;
+    if (m_refused || (!decoration && (fill || m_params.borderColor))) {
         QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_params.borderRadius,
-                            m_params.borderRadius);
-        if (fill)
+        path.addRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+        if (fill && !decoration)
             p.fillPath(path, *fill);
         if (m_refused) {
             QPainterPath inner;
-            inner.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), m_params.borderRadius,
-                                 m_params.borderRadius);
+            inner.addRoundedRect(box.adjusted(1, 1, -1, -1), radius, radius);
             p.setPen(QPen(currentTheme().dialog.error, 2));
             p.drawPath(inner);
         } else if (m_params.borderColor) {
@@ -359,16 +390,18 @@ void TextEditor::paintEvent(QPaintEvent *)
     // the weight of the text.
     if (!text().isEmpty())
         return;
-    const QString hint = m_params.hintText.value_or(tt(QStringLiteral("请输入")));
+    const QString hint = decoration ? decoration->hintText.value_or(QString())
+                                    : m_params.hintText.value_or(tt(QStringLiteral("请输入")));
     if (hint.isEmpty())
         return;
     const auto &s = currentTheme().dialog;
+    const std::optional<TextStyle> &hintStyle = decoration ? decoration->hintStyle : m_params.hintStyle;
     QFont font = m_params.font;
-    if (m_params.hintStyle)
-        font.setPointSizeF(m_params.hintStyle->size * 72.0 / 96.0);
+    if (hintStyle)
+        font.setPointSizeF(hintStyle->size * 72.0 / 96.0);
     font.setWeight(QFont::Normal);
     p.setFont(font);
-    p.setPen(m_params.hintStyle && m_params.hintStyle->color.isValid() ? m_params.hintStyle->color : s.hint);
+    p.setPen(hintStyle && hintStyle->color.isValid() ? hintStyle->color : s.hint);
     QWidget *edit = field();
     // Where the field starts its text: a line edit 2 in, a text edit at its document margin.
     const int inset = m_line ? 2 : 4;

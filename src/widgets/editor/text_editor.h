@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/layout/box_decoration.h"
 #include "widgets/theme/theme.h"
 
 #include <QColor>
@@ -60,6 +61,18 @@ class TextEditor : public QWidget
     Q_OBJECT
 
 public:
+    // A complete look of the field, given by an owner that draws it its own way: it stands in for
+    // the hint, the outline, the fill, the prefix and the clear button of the parameters.
+    struct Decoration
+    {
+        std::optional<QString> hintText; // none: no hint
+        std::optional<TextStyle> hintStyle;
+        BoxDecoration box;         // fill, outline, corners and shadows of the field
+        QWidget *prefix = nullptr; // before the text; owned by the editor
+        QWidget *suffix = nullptr; // after the text; owned by the editor
+        QMargins contentPadding{8, 0, 8, 0};
+    };
+
     struct Params
     {
         QString initialText;
@@ -73,6 +86,8 @@ public:
         TextInputAction textInputAction = TextInputAction::Done;
         int maxLines = 1;
         int maxLength = -1; // -1: no limit
+        // The field takes all the height its box is given (a column's spare room included).
+        bool expands = false;
         bool autofocus = false;
         bool enabled = true;
         bool obscureText = false;
@@ -84,9 +99,12 @@ public:
         std::optional<QColor> hoverColor; // the fill while the mouse is over the field
         std::optional<QColor> borderColor;
         qreal borderRadius = 5;
-        int width = 0;  // 0: as the layout gives
+        int width = 0;  // 0: as the layout gives; the padding counts in, the margin does not
         int height = 0; // 0: the field's own height
-        QMargins contentPadding{8, 0, 8, 0};
+        QMargins contentPadding{8, 0, 8, 0}; // between the outline and the text
+        QMargins padding;                    // between the box and the field's outline
+        QMargins margin;                     // around the box
+        std::optional<Decoration> decoration;
         std::function<void(const QString &)> onChange; // also with "" after the clear button
         std::function<void(const QString &)> onSubmit;
         std::function<void()> onEditingComplete; // at Enter, before onSubmit
@@ -106,6 +124,8 @@ public:
     void focusField();
 
     QWidget *clearButton() const;
+    // Where the field's outline and fill are drawn: the box without its margin and padding.
+    QRect fieldRect() const;
 
     // The hint and the fill may follow the owner's state (the focus, say); each redraws the field.
     std::optional<QString> hintText() const { return m_params.hintText; }

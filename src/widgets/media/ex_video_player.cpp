@@ -2,6 +2,7 @@
 
 #include "platform/media_backend.h"
 #include "util/translate.h"
+#include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/theme/theme.h"
 
@@ -14,7 +15,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVBoxLayout>
 #include <QVideoWidget>
+
+#include <cmath>
 
 namespace {
 
@@ -29,6 +33,9 @@ struct PlayerLook
     static constexpr int padding = 5;
     static constexpr double barRadius = 10;
     static constexpr int progressHeight = 10;
+    static constexpr int settingsGlyph = 59309;
+    static constexpr int settingsWidth = 200;
+    static constexpr int settingsEntryHeight = 36;
     QColor icon = Qt::white;
     QColor bar = QColor::fromRgba(0x8A000000);
     QColor played = Qt::white;
@@ -36,7 +43,32 @@ struct PlayerLook
     QColor track = QColor::fromRgba(0x80808080);
     QColor loading = QColor::fromRgba(0xFFA5A5A5);
     TextStyle time{14, QFont::Normal, Qt::white};
+    TextStyle settingsTitle{14, QFont::Bold, Qt::white};
+    TextStyle settingsEntry{14, QFont::Normal, Qt::white};
+    TextStyle settingsValue{13, QFont::Normal, QColor::fromRgba(0xB3FFFFFF)};
 };
+
+// The settings' own texts, shown as they are.
+const QString kSettingsTitle = QStringLiteral("Video Settings");
+const QString kQuality = QStringLiteral("Video Quality");
+const QString kSpeed = QStringLiteral("Playback Speed");
+const QString kDefault = QStringLiteral("Default");
+
+QString speedText(double speed)
+{
+    return qFuzzyCompare(speed, 1.0) ? kDefault : QString::number(speed);
+}
+
+QLabel *whiteLabel(const QString &text, const TextStyle &style)
+{
+    auto *label = new QLabel(text);
+    label->setFont(style.font());
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, style.color);
+    label->setPalette(pal);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
 
 QString clock(qint64 ms)
 {
@@ -131,6 +163,209 @@ private:
     double m_buffered = 0;
 };
 
+// --- the time text ------------------------------------------------------------------------------
+
+VideoTimeText::VideoTimeText(QWidget *parent) : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+}
+
+void VideoTimeText::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    const QSize before = sizeHint();
+    m_text = text;
+    if (sizeHint() != before)
+        updateGeometry();
+    update();
+}
+
+qreal VideoTimeText::cellWidth() const
+{
+    const QFontMetricsF metrics(font());
+    qreal widest = 0;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        widest = qMax(widest, metrics.horizontalAdvance(QChar(digit)));
+    return widest;
+}
+
+QList<qreal> VideoTimeText::positions() const
+{
+    const QFontMetricsF metrics(font());
+    const qreal cell = cellWidth();
+    QList<qreal> out;
+    qreal x = 0;
+    for (const QChar ch : m_text) {
+        out << x;
+        x += ch.isDigit() ? cell : metrics.horizontalAdvance(ch);
+    }
+    out << x;
+    return out;
+}
+
+QSize VideoTimeText::sizeHint() const
+{
+    return QSize(int(std::ceil(positions().last())), QFontMetrics(font()).height());
+}
+
+void VideoTimeText::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(palette().color(QPalette::WindowText));
+    const QList<qreal> at = positions();
+    const QFontMetricsF metrics(font());
+    const qreal baseline = (height() - metrics.height()) / 2 + metrics.ascent();
+    const qreal cell = cellWidth();
+    for (qsizetype i = 0; i < m_text.size(); ++i) {
+        const QChar ch = m_text.at(i);
+        // A narrow digit stands in the middle of its cell.
+        const qreal inset = ch.isDigit() ? (cell - metrics.horizontalAdvance(ch)) / 2 : 0;
+        p.drawText(QPointF(at[i] + inset, baseline), QString(ch));
+    }
+}
+
+// --- the settings --------------------------------------------------------------------------------
+
+// The settings panel over the picture: a page of the two settings with their values, and a page of
+// choices for each.
+class VideoSettings : public QWidget
+{
+public:
+    std::function<void(double)> onSpeed;
+
+    VideoSettings()
+    {
+        setObjectName(QStringLiteral("videoSettings"));
+        setAttribute(Qt::WA_TranslucentBackground);
+        setFixedWidth(PlayerLook::settingsWidth);
+        auto *lay = new QVBoxLayout(this);
+        lay->setContentsMargins(PlayerLook::padding, PlayerLook::padding, PlayerLook::padding, PlayerLook::padding);
+        lay->setSpacing(0);
+
+        m_main = page(kSettingsTitle);
+        m_speedValue = entry(m_main, kSpeed, QStringLiteral("videoSettingsSpeed"), [this] { showPage(m_speeds); });
+        m_qualityValue =
+            entry(m_main, kQuality, QStringLiteral("videoSettingsQuality"), [this] { showPage(m_qualities); });
+        m_qualityValue->setText(kDefault);
+
+        m_speeds = page(kSpeed);
+        const QList<double> &speeds = ExVideoPlayer::playbackSpeeds();
+        for (qsizetype i = 0; i < speeds.size(); ++i) {
+            const double speed = speeds[i];
+            m_speedTicks << entry(m_speeds, speedText(speed), QStringLiteral("videoSpeed%1").arg(i), [this, speed] {
+                hide();
+                if (onSpeed)
+                    onSpeed(speed);
+            });
+        }
+        // One stream: its quality is the only one there is.
+        m_qualities = page(kQuality);
+        QLabel *only = entry(m_qualities, kDefault, QStringLiteral("videoQualityDefault"), [this] { hide(); });
+        only->setText(tick());
+        for (QWidget *w : {m_main, m_speeds, m_qualities})
+            lay->addWidget(w);
+        hide();
+    }
+
+    void open(double rate)
+    {
+        m_speedValue->setText(speedText(rate));
+        const QList<double> &speeds = ExVideoPlayer::playbackSpeeds();
+        for (qsizetype i = 0; i < speeds.size(); ++i)
+            m_speedTicks[i]->setText(qFuzzyCompare(speeds[i], rate) ? tick() : QString());
+        showPage(m_main);
+        show();
+        raise();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), PlayerLook::barRadius, PlayerLook::barRadius);
+        p.fillPath(path, PlayerLook().bar);
+    }
+
+private:
+    static QString tick() { return QString(QChar(0x2713)); }
+
+    QWidget *page(const QString &title)
+    {
+        auto *w = new QWidget;
+        auto *lay = new QVBoxLayout(w);
+        lay->setContentsMargins(0, 0, 0, 0);
+        lay->setSpacing(0);
+        QLabel *heading = whiteLabel(title, PlayerLook().settingsTitle);
+        heading->setObjectName(QStringLiteral("videoSettingsTitle"));
+        heading->setContentsMargins(PlayerLook::padding * 2, PlayerLook::padding, 0, PlayerLook::padding);
+        lay->addWidget(heading);
+        return w;
+    }
+
+    // A row of a page: the entry, and on its right the value or the tick of the current choice.
+    QLabel *entry(QWidget *page, const QString &text, const QString &name, std::function<void()> onPressed)
+    {
+        const PlayerLook look;
+        auto *row = new QWidget;
+        auto *lay = new QHBoxLayout(row);
+        lay->setContentsMargins(0, 0, PlayerLook::padding * 2, 0);
+        lay->setSpacing(0);
+        ExButton *button = ExButton::menuEntry(text, look.settingsEntry, PlayerLook::settingsEntryHeight,
+                                               QMargins(PlayerLook::padding * 2, 0, 0, 0), std::move(onPressed));
+        button->setObjectName(name);
+        QLabel *value = whiteLabel({}, look.settingsValue);
+        value->setObjectName(name + QStringLiteral("Value"));
+        lay->addWidget(button, 1);
+        lay->addWidget(value);
+        page->layout()->addWidget(row);
+        return value;
+    }
+
+    void showPage(QWidget *shown)
+    {
+        for (QWidget *w : {m_main, m_speeds, m_qualities})
+            w->setVisible(w == shown);
+        adjustSize();
+        place();
+    }
+
+public:
+    // Right-aligned above the control bar, where the settings button is.
+    void place()
+    {
+        QWidget *player = parentWidget();
+        if (!player || !controls)
+            return;
+        const int bottom = controls->geometry().top();
+        move(player->width() - PlayerLook::padding - width(), qMax(0, bottom - PlayerLook::padding - height()));
+    }
+
+    QPointer<QWidget> controls;
+
+private:
+    QWidget *m_main = nullptr;
+    QWidget *m_speeds = nullptr;
+    QWidget *m_qualities = nullptr;
+    QLabel *m_speedValue = nullptr;
+    QLabel *m_qualityValue = nullptr;
+    QList<QLabel *> m_speedTicks;
+};
+
+const QList<double> &ExVideoPlayer::playbackSpeeds()
+{
+    static const QList<double> speeds{0.5, 1.0, 1.5, 2.0};
+    return speeds;
+}
+
+QWidget *ExVideoPlayer::settings() const
+{
+    return m_settings;
+}
+
 ExVideoPlayer::ExVideoPlayer(QString url, QWidget *parent) : QWidget(parent), m_url(std::move(url))
 {
     const PlayerLook look;
@@ -187,7 +422,7 @@ ExVideoPlayer::ExVideoPlayer(QString url, QWidget *parent) : QWidget(parent), m_
         else
             m_controller->play();
     });
-    m_time = new QLabel;
+    m_time = new VideoTimeText;
     m_time->setObjectName(QStringLiteral("videoTime"));
     m_time->setFont(look.time.font());
     pal = m_time->palette();
@@ -197,9 +432,20 @@ ExVideoPlayer::ExVideoPlayer(QString url, QWidget *parent) : QWidget(parent), m_
     m_progress->onSeek = [this](qint64 ms) { m_controller->setPosition(ms); };
     m_fullButton = glyphButton(PlayerLook::fullScreenGlyph, QStringLiteral("videoFullScreen"),
                                [this] { setFullScreen(!m_fullScreen); });
+    m_settings = new VideoSettings;
+    m_settings->setParent(this);
+    m_settings->controls = m_controls;
+    m_settings->onSpeed = [this](double speed) { m_controller->setPlaybackRate(speed); };
+    m_settingsButton = glyphButton(PlayerLook::settingsGlyph, QStringLiteral("videoSettingsButton"), [this] {
+        if (m_settings->isVisible())
+            m_settings->hide();
+        else
+            m_settings->open(m_controller->playbackRate());
+    });
     row->addWidget(m_playButton);
     row->addWidget(m_time);
     row->addWidget(m_progress, 1);
+    row->addWidget(m_settingsButton);
     row->addWidget(m_fullButton);
 
     m_hideControls.setSingleShot(true);
@@ -334,4 +580,6 @@ void ExVideoPlayer::place()
     m_controls->setGeometry(PlayerLook::padding, height() - barHeight - PlayerLook::padding,
                             width() - 2 * PlayerLook::padding, barHeight);
     m_controls->raise();
+    m_settings->place();
+    m_settings->raise();
 }

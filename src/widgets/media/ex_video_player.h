@@ -9,15 +9,42 @@
 #include <memory>
 
 class ExIconButton;
+class VideoSettings;
 class QAudioOutput;
 class QLabel;
 class QMediaPlayer;
 class QVideoWidget;
 
+// A line of text whose digits stand in cells of one width, so that a running clock keeps its
+// width and its separators keep their places while the digits change.
+class VideoTimeText : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit VideoTimeText(QWidget *parent = nullptr);
+
+    void setText(const QString &text);
+    const QString &text() const { return m_text; }
+    // The width of one digit's cell: the widest digit of the font.
+    qreal cellWidth() const;
+    // Where each character of the text starts, from the left edge.
+    QList<qreal> positions() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+};
+
 // Plays a video from an address: it opens the video when first shown and starts playing once
 // it is open, with "视频加载中..." over it until then (and for good when the video cannot be
-// opened). A control bar at the bottom holds play and pause, the time, a progress bar that seeks
-// and the full-screen switch; it hides after some time without pointer movement while playing.
+// opened). A control bar at the bottom holds play and pause, the time, a progress bar that seeks,
+// the settings (the playback speed; the one stream's quality) and the full-screen switch; it hides
+// after some time without pointer movement while playing.
 class ExVideoPlayer : public QWidget
 {
     Q_OBJECT
@@ -37,6 +64,11 @@ public:
     QWidget *controls() const { return m_controls; }
     bool fullScreen() const { return m_fullScreen; }
     void setFullScreen(bool on);
+    VideoTimeText *timeText() const { return m_time; }
+    // The settings panel, hidden until the settings button opens it.
+    QWidget *settings() const;
+    // The speeds offered, slowest first; 1 is offered as "Default".
+    static const QList<double> &playbackSpeeds();
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -59,7 +91,9 @@ private:
     QWidget *m_controls = nullptr;
     ExIconButton *m_playButton = nullptr;
     ExIconButton *m_fullButton = nullptr;
-    QLabel *m_time = nullptr;
+    ExIconButton *m_settingsButton = nullptr;
+    VideoSettings *m_settings = nullptr;
+    VideoTimeText *m_time = nullptr;
     class VideoProgressBar *m_progress = nullptr;
     QTimer m_hideControls;
     bool m_loading = true;

@@ -594,7 +594,10 @@ QCoro::Task<void> SelectImageList::selectImageList()
     if (result.size() > m_params.maxCount)
         result.resize(std::max(0, m_params.maxCount));
     *m_params.imgList = std::move(result);
-    rebuild();
+    if (!picked.isEmpty())
+        changed();
+    else
+        rebuild();
 }
 
 QCoro::Task<bool> SelectImageList::takePhoto()
@@ -612,7 +615,7 @@ QCoro::Task<bool> SelectImageList::takePhoto()
     const QString &path = *picked->path;
     picked->fileKey = newUuid() + QLatin1Char('.') + path.mid(path.lastIndexOf(QLatin1Char('.')) + 1);
     m_params.imgList->append(std::move(*picked));
-    rebuild();
+    changed();
     co_return true;
 }
 
@@ -631,7 +634,16 @@ QCoro::Task<void> SelectImageList::askDelete(qsizetype index)
     if (!yes || index >= m_params.imgList->size() || m_params.imgList->at(index) != before)
         co_return;
     clearPicture((*m_params.imgList)[index]);
+    changed();
+}
+
+void SelectImageList::changed()
+{
     rebuild();
+    // A copy: the owner's redraw may delete this control and its parameters with it.
+    const std::function<void()> told = m_params.onChanged;
+    if (told)
+        told();
 }
 
 // --- SelectFullWidthImage ---------------------------------------------------------------------

@@ -109,6 +109,8 @@ public:
         int maxCount = 6;
         bool readOnly = false;
         QMargins margin; // around each picture and the add button
+        // After the list changed (pictures added or one removed), once the control has redrawn.
+        std::function<void()> onChanged;
     };
 
     explicit SelectImageList(Params params, QWidget *parent = nullptr);
@@ -142,6 +144,8 @@ private:
     QCoro::Task<void> askDelete(qsizetype index);
     QSize tileSize() const;
     int layoutHeight(int width, bool place);
+    // Redraws and tells the owner; the owner's redraw may delete this control.
+    void changed();
 
     Params m_params;
     QList<ImgData> m_fallback; // edited when the owner gave no list

@@ -183,12 +183,15 @@ bool MousePanScroll::onPointer(QObject *o, QEvent *e)
         while (m_samples.size() > 2 && at - m_samples.first().at > kVelocityWindowMs)
             m_samples.removeFirst();
         if (QScrollBar *b = bar()) {
+            const qreal pullBefore = m_pull;
             const qreal room = b->value() - b->minimum();
             if (dy > room)
                 m_pull += dy - qMax<qreal>(0, room);
             else if (dy < 0 && m_pull > 0)
                 m_pull = qMax<qreal>(0, m_pull + dy);
             jumpTo(b->value() - dy);
+            if (m_pull != pullBefore)
+                Q_EMIT pulling(m_pull);
         }
         return true;
     }
@@ -203,8 +206,10 @@ bool MousePanScroll::onPointer(QObject *o, QEvent *e)
         if (!panned)
             return false;
         fling(releaseVelocity(me->globalPosition(), qint64(me->timestamp())));
-        if (pull > 0)
+        if (pull > 0) {
+            Q_EMIT pulling(0);
             Q_EMIT pulledPastStart(pull);
+        }
         return true;
     }
     default:

@@ -57,6 +57,8 @@ public:
     bool isPanning() const { return m_panning; }
 
 Q_SIGNALS:
+    // While a pan pulls the content down past its start: how far, in pixels; 0 when it lets go.
+    void pulling(qreal distance);
     // A pan ended after pulling the content down past its start by distance pixels.
     void pulledPastStart(qreal distance);
 

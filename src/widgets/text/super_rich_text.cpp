@@ -117,6 +117,7 @@ void MarkedTextLayout::setContent(const QString &text, const QList<MarkerText> &
     const qreal baseSize = base.size.value_or(kDefaultSize);
     const int baseWeight = base.weight.value_or(QFont::Normal);
     m_baseFont = fontOf(baseSize, baseWeight);
+    m_baseSize = baseSize;
     m_defaultColor = currentTheme().dialog.text;
 
     QTextCharFormat plainFormat;
@@ -211,8 +212,17 @@ QSizeF MarkedTextLayout::layout(qreal width)
         if (!line.isValid())
             break;
         line.setLineWidth(wrap ? lineWidth : std::numeric_limits<qreal>::max() / 4);
-        line.setPosition(QPointF(0, y));
-        y += line.height();
+        if (m_wrapping.lineHeight && line.height() > 0) {
+            // The line box is the given multiple of the size; the base line sits where the glyphs'
+            // ascent share of it puts it, so the added room falls above and below alike.
+            const qreal box = *m_wrapping.lineHeight * m_baseSize;
+            const qreal baseline = box * line.ascent() / line.height();
+            line.setPosition(QPointF(0, y + baseline - line.ascent()));
+            y += box;
+        } else {
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
         widest = qMax(widest, line.naturalTextWidth());
         ++lines;
     }
@@ -328,7 +338,8 @@ SuperRichText::SuperRichText(QList<MarkerText> markers, QString text, Options op
         setFocusPolicy(Qt::ClickFocus);
         setCursor(Qt::IBeamCursor);
     }
-    m_layout.setWrapping({m_options.textAlign, m_options.softWrap, m_options.maxLines, m_options.overflow});
+    m_layout.setWrapping(
+        {m_options.textAlign, m_options.softWrap, m_options.maxLines, m_options.overflow, m_options.lineHeight});
     rebuild();
 }
 

@@ -42,6 +42,9 @@ public:
         bool softWrap = true;
         std::optional<int> maxLines;
         TextOverflow overflow = TextOverflow::Visible;
+        // Each line's height as a multiple of the base text size (none: the fonts' own line
+        // height); the glyphs keep their ascent-to-descent share of the line.
+        std::optional<qreal> lineHeight;
     };
 
     MarkedTextLayout() = default;
@@ -78,6 +81,7 @@ private:
     QList<MarkedSpan> m_spans;
     QList<QTextLayout::FormatRange> m_formats;
     QFont m_baseFont;
+    qreal m_baseSize = 0;
     QColor m_defaultColor;
     Wrapping m_wrapping;
     QTextLayout m_layout;
@@ -112,6 +116,9 @@ public:
         bool selectable = false; // select with the mouse, copy with the copy key
         std::optional<int> maxLines;
         TextOverflow overflow = TextOverflow::Visible;
+        // A multiple of the base size each line takes (a taller text reads easier); none: the
+        // fonts' own line height.
+        std::optional<qreal> lineHeight;
     };
 
     SuperRichText(QList<MarkerText> markers, QString text, Options options, QWidget *parent = nullptr);
@@ -127,6 +134,7 @@ public:
     const QString &plainText() const { return m_layout.plainText(); }
     const QList<MarkedSpan> &spans() const { return m_layout.spans(); }
     const QList<QTextLayout::FormatRange> &formats() const { return m_layout.formats(); }
+    std::optional<qreal> lineHeight() const { return m_options.lineHeight; }
     int idealWidth() const;
     QString selectedText() const;
 

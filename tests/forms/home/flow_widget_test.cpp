@@ -4,9 +4,11 @@
 #include "model/firm.h"
 #include "model/model_fixture.h"
 #include "support/eventually.h"
+#include "support/test_paths.h"
 #include "util/env.h"
 #include "util/seam_timer.h"
 #include "util/state_notify.h"
+#include "util/translate.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/button/ex_module_button.h"
 #include "widgets/dialog/dialog_env.h"
@@ -14,6 +16,7 @@
 #include "widgets/module/module_icon.h"
 #include "widgets/route/routes.h"
 #include "widgets/tab_bar/text_tab_bar.h"
+#include "widgets/text/super_rich_text.h"
 #include "widgets/toast/toast.h"
 
 #include <QAbstractButton>
@@ -388,6 +391,36 @@ TEST_F(FlowWidgetTest, ChooserRefusesASixteenthModule)
     QTest::mouseClick(b, Qt::LeftButton);
     EXPECT_EVENTUALLY_EQ(seam->tips.size(), 1);
     EXPECT_EQ(chooser->chosenIds().size(), 15);
+}
+
+// The start guide's longer explanations take a line height of one and a half times their size;
+// headings, short texts and the other marked texts keep the font's own.
+TEST_F(FlowWidgetTest, TheGuidesTallTextsTakeALineHeightOfOneAndAHalf)
+{
+    showPanel();
+    QTest::mouseClick(flow->tabBar()->tab(7), Qt::LeftButton);
+    QApplication::processEvents();
+    QStringList tall;
+    for (const char *key : {"第一步：规划你的货品-2-1", "第一步：规划你的货品-2-2", "第一步：规划你的货品-2-3",
+                            "第一步：规划你的货品-2-4", "第一步：规划你的货品-3", "第二步：规划你的往来单位-1-1",
+                            "第三步：规划你的资金财务数据-2", "第三步：规划你的资金财务数据-3"})
+        tall << tt(QString::fromUtf8(key));
+    int found = 0;
+    const QList<SuperRichText *> texts = page(7)->findChildren<SuperRichText *>(QStringLiteral("guideText"));
+    ASSERT_FALSE(texts.isEmpty());
+    for (const SuperRichText *t : texts) {
+        SCOPED_TRACE(t->text().toStdString());
+        const bool isTall = tall.contains(t->text());
+        found += isTall ? 1 : 0;
+        EXPECT_EQ(t->lineHeight(), isTall ? std::optional<qreal>(1.5) : std::nullopt);
+        if (isTall) {
+            // 12 px text: every line 18 px high, however many lines the width makes.
+            EXPECT_EQ(t->heightForWidth(t->width()) % 18, 0);
+            EXPECT_GE(t->height(), t->heightForWidth(t->width()));
+        }
+    }
+    EXPECT_EQ(found, tall.size());
+    window->grab().save(artefactPath(QStringLiteral("flow-guide-tall-texts.png")));
 }
 
 // Pictures of the first, the goods and the guide pages, to look at. A page filled as it is turned

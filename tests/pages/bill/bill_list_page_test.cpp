@@ -25,6 +25,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include <functional>
 
@@ -74,6 +75,14 @@ QString textsUnder(const QWidget *w)
 class BillListPageTest : public PhoneScreenFixture
 {
 protected:
+    // Once batch mode shows the bar, runs its slide to the end, as its 200 ms would.
+    static void barInPlace(BillListPage *page)
+    {
+        EXPECT_EVENTUALLY(page->batchBar()->isVisible());
+        if (QVariantAnimation *slide = page->batchBarSlide())
+            slide->setCurrentTime(slide->duration());
+    }
+
     void SetUp() override
     {
         PhoneScreenFixture::SetUp();
@@ -422,6 +431,16 @@ TEST_F(BillListPageTest, BatchModePlacesTheTickedBills)
     longPress(rowButtons(page)[1]);
     tap(visible(QStringLiteral("billMenuBatch")));
     EXPECT_EVENTUALLY(page->batchBar()->isVisible());
+    // The bar slides up from below the page in its configured time, and ends resting on the
+    // bottom edge.
+    QVariantAnimation *slide = page->batchBarSlide();
+    ASSERT_NE(slide, nullptr);
+    EXPECT_EQ(slide->duration(), BillListPage::kBatchBarSlideMs);
+    EXPECT_EQ(BillListPage::kBatchBarSlideMs, 200);
+    EXPECT_EQ(slide->endValue().toReal(), 1.0);
+    slide->setCurrentTime(slide->duration());
+    EXPECT_EQ(page->batchBarShown(), 1.0);
+    EXPECT_EQ(page->batchBar()->geometry().bottom(), page->height() - 5 - 1);
     EXPECT_TRUE(page->model().batchMode);
     EXPECT_EQ(page->model().selectCount, 1);
     EXPECT_TRUE(page->model().billList[1].isSelected.value_or(false));
@@ -444,7 +463,7 @@ TEST_F(BillListPageTest, BatchModePlacesTheTickedBills)
     // Batch mode again, the tick taken off: nothing is sent.
     longPress(rowButtons(page)[0]);
     tap(visible(QStringLiteral("billMenuBatch")));
-    EXPECT_EVENTUALLY(page->batchBar()->isVisible());
+    barInPlace(page);
     tap(page->listView()->findChildren<ExCheckBox *>(QStringLiteral("billRowCheck"))[0]);
     EXPECT_EQ(page->model().selectCount, 0);
     tap(page->batchBar()->findChild<QWidget *>(QStringLiteral("batchProcessButton")));
@@ -456,6 +475,12 @@ TEST_F(BillListPageTest, BatchModePlacesTheTickedBills)
     EXPECT_EQ(visible(QStringLiteral("billBatchProcess")), nullptr);
     tap(page->batchBar()->findChild<QWidget *>(QStringLiteral("batchClose")));
     EXPECT_FALSE(page->model().batchMode);
+    // It slides back down, out of view, and is gone at the end.
+    ASSERT_EQ(page->batchBarSlide(), slide);
+    EXPECT_EQ(slide->endValue().toReal(), 0.0);
+    slide->setCurrentTime(slide->duration());
+    EXPECT_EQ(page->batchBarShown(), 0.0);
+    EXPECT_GE(page->batchBar()->geometry().top(), page->height());
     EXPECT_FALSE(page->batchBar()->isVisible());
 }
 
@@ -524,7 +549,7 @@ TEST_F(BillListPageTest, ShippingOnlyPurchaseBillsSendsNothing)
     ASSERT_NE(page, nullptr);
     longPress(rowButtons(page)[0]);
     tap(visible(QStringLiteral("billMenuBatch")));
-    EXPECT_EVENTUALLY(page->batchBar()->isVisible());
+    barInPlace(page);
     tap(page->batchBar()->findChild<QWidget *>(QStringLiteral("batchSelectAll")));
     EXPECT_TRUE(page->model().selectAll);
     EXPECT_EQ(page->model().selectCount, 3);

@@ -4,15 +4,19 @@
 #include "model/firm.h"
 #include "model/login_rules.h"
 #include "platform/scanner.h"
+#include "support/test_paths.h"
 #include "util/state_notify.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/card/ex_icon.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/tab_bar/page_label_bar/page_controller.h"
 
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVariantAnimation>
+
+#include <algorithm>
 
 namespace {
 
@@ -188,6 +192,38 @@ TEST_F(HomePageTest, ShowsTheChosenBlocksInOrderLoadsEachAndStandsOnTheFirstView
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + QPoint(0, 150));
     EXPECT_EVENTUALLY(settled(page, 2));
     EXPECT_EQ(gets(), 1);
+}
+
+// Pulling the blocks down past their top zooms the header's strip with the pull; pushing back
+// shrinks it, and letting go brings it back to its size.
+TEST_F(HomePageTest, TheHeaderStripZoomsWhileTheBlocksArePulledPastTheirTop)
+{
+    HomePage *page = open(Json::array({block(201, 0)}));
+    ASSERT_EQ(page->blockView()->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(page->stripZoom(), 1.0);
+    QWidget *viewport = page->blockView()->viewport();
+    const QPoint from(viewport->width() / 2, 30);
+    const auto moveTo = [&](int dy) {
+        QMouseEvent move(QEvent::MouseMove, from + QPoint(0, dy), viewport->mapToGlobal(from + QPoint(0, dy)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    };
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    QList<qreal> zooms;
+    for (int step = 1; step <= 8; ++step) {
+        moveTo(step * 20);
+        zooms << page->stripZoom();
+    }
+    EXPECT_GT(zooms.last(), 1.0);
+    EXPECT_LE(zooms.last(), 1.0 + 160.0 / HomePage::kHeaderHeight);
+    EXPECT_GE(zooms.last(), 1.0 + 100.0 / HomePage::kHeaderHeight) << "the pull less the start of the pan";
+    EXPECT_TRUE(std::is_sorted(zooms.cbegin(), zooms.cend()));
+    root()->grab().save(artefactPath(QStringLiteral("home_page_strip_zoomed.png")));
+    moveTo(80);
+    EXPECT_LT(page->stripZoom(), zooms.last());
+    EXPECT_GT(page->stripZoom(), 1.0);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + QPoint(0, 80));
+    EXPECT_EQ(page->stripZoom(), 1.0);
 }
 
 TEST_F(HomePageTest, TheIconRowRedrawsOnlyWhenTheRoundedViewChanges)

@@ -10,8 +10,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -392,5 +394,136 @@ TEST_F(TextEditorTyping, HiddenCharactersKeepTheHintVisible)
                 hintDrawn = c.red() > 200 && c.green() < 120 && c.blue() < 120;
             }
         EXPECT_TRUE(hintDrawn);
+    }
+}
+
+namespace {
+
+// The share of pixels of an area that are near a colour.
+double shareOf(const QImage &image, const QRect &area, const QColor &colour)
+{
+    int near = 0, all = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x, ++all) {
+            const QColor c = image.pixelColor(x, y);
+            const int distance =
+                qAbs(c.red() - colour.red()) + qAbs(c.green() - colour.green()) + qAbs(c.blue() - colour.blue());
+            near += distance < 40 ? 1 : 0;
+        }
+    return all ? double(near) / all : 0;
+}
+
+} // namespace
+
+// The box keeps its margin outside the given size and its padding inside it; the field's fill and
+// its text sit within both, the fill reaching the padding and no further.
+TEST_F(TextEditorTyping, PaddingAndMarginPlaceTheFieldInsideItsBox)
+{
+    QWidget window;
+    window.setAutoFillBackground(true);
+    QPalette back = window.palette();
+    back.setColor(QPalette::Window, Qt::white);
+    window.setPalette(back);
+    TextEditor::Params p;
+    p.initialText = QStringLiteral("盒子");
+    p.fillColor = QColor(Qt::yellow);
+    p.width = 200;
+    p.height = 40;
+    p.padding = QMargins(6, 4, 6, 4);
+    p.margin = QMargins(10, 5, 10, 5);
+    auto *editor = new TextEditor(p, &window);
+    editor->move(0, 0);
+    window.resize(240, 60);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(editor->size(), QSize(220, 50));
+    EXPECT_EQ(editor->fieldRect(), QRect(16, 9, 188, 32));
+    const QRect text = editor->field()->geometry();
+    EXPECT_TRUE(editor->fieldRect().contains(text)) << "the text lies within the field";
+    EXPECT_GE(text.left(), 16 + 8) << "and within its content padding";
+
+    const QImage shot = window.grab().toImage();
+    shot.save(artefactPath(QStringLiteral("text-editor-padding-margin.png")));
+    EXPECT_LT(shareOf(shot, QRect(0, 0, 220, 5), Qt::yellow), 0.05) << "the margin is not filled";
+    EXPECT_LT(shareOf(shot, QRect(10, 5, 6, 50 - 10), Qt::yellow), 0.05) << "nor is the padding";
+    EXPECT_GT(shareOf(shot, QRect(18, 11, 4, 28), Qt::yellow), 0.9) << "the field is";
+}
+
+// A decoration stands in for the hint, the outline, the fill, the prefix and the clear button the
+// parameters ask for; without text its own hint shows.
+TEST_F(TextEditorTyping, ADecorationReplacesHintOutlineFillPrefixAndClearButton)
+{
+    QWidget window;
+    auto *decorated = new QLabel(QStringLiteral("D"));
+    decorated->setObjectName(QStringLiteral("decorationPrefix"));
+    auto *suffix = new QLabel(QStringLiteral("S"));
+    suffix->setObjectName(QStringLiteral("decorationSuffix"));
+    auto *plainPrefix = new QLabel(QStringLiteral("P"));
+    TextEditor::Params p;
+    p.hintText = QStringLiteral("不用的提示");
+    p.showClear = true;
+    p.prefix = plainPrefix;
+    p.fillColor = QColor(Qt::blue);
+    p.borderColor = QColor(Qt::blue);
+    p.decoration = TextEditor::Decoration{
+        .hintText = QStringLiteral("WWW"),
+        .hintStyle = TextStyle{18, QFont::Normal, QColor(Qt::red)},
+        .box = BoxDecoration{.color = QColor(Qt::green), .border = BoxBorder::all(Qt::black), .radius = {}},
+        .prefix = decorated,
+        .suffix = suffix,
+    };
+    auto *editor = new TextEditor(p, &window);
+    editor->setGeometry(0, 0, 220, 40);
+    window.resize(220, 40);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(editor->clearButton(), nullptr);
+    EXPECT_TRUE(decorated->isVisible());
+    EXPECT_TRUE(suffix->isVisible());
+    EXPECT_FALSE(plainPrefix->isVisible());
+    EXPECT_EQ(plainPrefix->parent(), editor) << "still the editor's to delete";
+    EXPECT_LT(decorated->geometry().right(), editor->field()->geometry().left());
+    EXPECT_GT(suffix->geometry().left(), editor->field()->geometry().right());
+
+    QImage shot = editor->grab().toImage();
+    shot.save(artefactPath(QStringLiteral("text-editor-decoration.png")));
+    const QRect inner = editor->field()->geometry();
+    EXPECT_LT(shareOf(shot, editor->rect(), Qt::blue), 0.01);
+    EXPECT_GT(shareOf(shot, QRect(inner.right() - 4, inner.top() + 2, 3, inner.height() - 4), Qt::green), 0.9);
+    EXPECT_GT(shareOf(shot, QRect(0, 0, 220, 1), Qt::black), 0.5) << "its own outline";
+    EXPECT_GT(shareOf(shot, inner, Qt::red), 0.01) << "its own hint";
+
+    QTest::mouseClick(editor->field(), Qt::LeftButton);
+    QTest::keyClicks(editor->field(), QStringLiteral("ab"));
+    EXPECT_EQ(editor->text(), QStringLiteral("ab"));
+    shot = editor->grab().toImage();
+    EXPECT_LT(shareOf(shot, inner, Qt::red), 0.001) << "no hint over text";
+}
+
+// An expanding field takes the spare height of its column, and a press anywhere in it lands in
+// the text; a one-line field that does not expand keeps its own height.
+TEST_F(TextEditorTyping, AnExpandingFieldFillsTheHeightItIsGiven)
+{
+    for (const int lines : {1, 3}) {
+        SCOPED_TRACE(lines);
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        auto *fixed = new TextEditor({.maxLines = 1});
+        auto *expanding = new TextEditor({.maxLines = lines, .expands = true});
+        column->addWidget(fixed);
+        column->addWidget(expanding);
+        column->addWidget(new QLabel(QStringLiteral("下面")));
+        window.resize(200, 600);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_EQ(fixed->height(), fixed->sizeHint().height());
+        EXPECT_GT(expanding->height(), 600 / 2) << "the label under it keeps its own height";
+        EXPECT_GT(expanding->field()->height(), expanding->height() - 10);
+        // Through the window, so that whatever lies under the point takes the press.
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                          expanding->mapTo(&window, QPoint(100, expanding->height() - 8)));
+        EXPECT_TRUE(expanding->field()->hasFocus());
     }
 }

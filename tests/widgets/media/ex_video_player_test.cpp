@@ -1,5 +1,8 @@
 #include "widgets/media/ex_video_player.h"
 
+#include "support/test_paths.h"
+#include "widgets/button/ex_button.h"
+
 #include <gtest/gtest.h>
 
 #include <QDataStream>
@@ -50,6 +53,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(player.get()));
         return player;
     }
+    static void grabTo(QWidget *w, const QString &name) { w->grab().save(artefactPath(name)); }
     QTemporaryDir dir;
 };
 
@@ -103,4 +107,95 @@ TEST_F(ExVideoPlayerTest, FullScreenSwitchesTheWindowAndBack)
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_FALSE(player->fullScreen());
     EXPECT_FALSE(player->windowState() & Qt::WindowFullScreen);
+}
+
+// The settings button opens "Video Settings"; each speed chosen under "Playback Speed" becomes the
+// player's rate and is shown there afterwards ("Default" for 1), and "Video Quality" offers only
+// the one stream's "Default".
+TEST_F(ExVideoPlayerTest, SettingsSetThePlaybackSpeedAndOfferTheOneQuality)
+{
+    auto player = show(file(QStringLiteral("clip.wav"), silentWav()));
+    QWidget *settings = player->settings();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(settings->isVisible());
+    auto *button = player->controls()->findChild<QWidget *>(QStringLiteral("videoSettingsButton"));
+    ASSERT_NE(button, nullptr);
+    const auto shownText = [&](const QString &name) {
+        for (auto *label : settings->findChildren<QLabel *>(name))
+            if (label->isVisible())
+                return label->text();
+        return QStringLiteral("(none)");
+    };
+    const auto press = [&](const QString &name) {
+        QWidget *w = settings->findChild<QWidget *>(name);
+        ASSERT_NE(w, nullptr) << name.toStdString();
+        ASSERT_TRUE(w->isVisible()) << name.toStdString();
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    };
+
+    struct Case
+    {
+        int entry;
+        const char *shown;
+        double rate;
+    };
+    for (const Case &c : {Case{3, "2", 2.0}, Case{0, "0.5", 0.5}, Case{2, "1.5", 1.5}, Case{1, "Default", 1.0}}) {
+        SCOPED_TRACE(c.shown);
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(settings->isVisible());
+        EXPECT_EQ(shownText(QStringLiteral("videoSettingsTitle")), QStringLiteral("Video Settings"));
+        press(QStringLiteral("videoSettingsSpeed"));
+        EXPECT_EQ(shownText(QStringLiteral("videoSettingsTitle")), QStringLiteral("Playback Speed"));
+        QStringList offered;
+        for (int i = 0; i < 4; ++i)
+            offered << settings->findChild<ExButton *>(QStringLiteral("videoSpeed%1").arg(i))->text();
+        EXPECT_EQ(offered, (QStringList{"0.5", "Default", "1.5", "2"}));
+        if (c.entry == 3)
+            grabTo(player.get(), QStringLiteral("ex_video_player_speeds.png"));
+        press(QStringLiteral("videoSpeed%1").arg(c.entry));
+        EXPECT_FALSE(settings->isVisible());
+        EXPECT_DOUBLE_EQ(player->player()->playbackRate(), c.rate);
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(shownText(QStringLiteral("videoSettingsSpeedValue")), QString::fromUtf8(c.shown));
+        // The speeds page ticks the speed in force, and only that one.
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(settings->findChild<QLabel *>(QStringLiteral("videoSpeed%1Value").arg(i))->text(),
+                      i == c.entry ? QStringLiteral("✓") : QString());
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_FALSE(settings->isVisible());
+    }
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(shownText(QStringLiteral("videoSettingsQualityValue")), QStringLiteral("Default"));
+    grabTo(player.get(), QStringLiteral("ex_video_player_settings.png"));
+    press(QStringLiteral("videoSettingsQuality"));
+    EXPECT_EQ(shownText(QStringLiteral("videoSettingsTitle")), QStringLiteral("Video Quality"));
+    int qualities = 0;
+    for (auto *entry : settings->findChildren<ExButton *>())
+        qualities += entry->isVisible() ? 1 : 0;
+    EXPECT_EQ(qualities, 1);
+    press(QStringLiteral("videoQualityDefault"));
+    EXPECT_FALSE(settings->isVisible());
+    EXPECT_DOUBLE_EQ(player->player()->playbackRate(), 1.0);
+}
+
+// The time keeps its width, and its separators their places, while its digits change.
+TEST_F(ExVideoPlayerTest, TheTimeKeepsItsWidthWhileItsDigitsChange)
+{
+    auto player = show(file(QStringLiteral("clip.wav"), silentWav()));
+    VideoTimeText *time = player->timeText();
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(time->text(), QStringLiteral("00:00 / 00:00"));
+    const QList<qreal> before = time->positions();
+    const int width = time->sizeHint().width();
+    for (const QString &text : {QStringLiteral("11:11 / 11:11"), QStringLiteral("08:47 / 10:00")}) {
+        SCOPED_TRACE(text.toStdString());
+        time->setText(text);
+        EXPECT_EQ(time->sizeHint().width(), width);
+        EXPECT_EQ(time->positions(), before);
+    }
+    const qreal cell = time->cellWidth();
+    const QFontMetricsF metrics(time->font());
+    EXPECT_DOUBLE_EQ(before[1] - before[0], cell);
+    grabTo(player->controls(), QStringLiteral("ex_video_player_controls.png"));
 }

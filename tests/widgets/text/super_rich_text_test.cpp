@@ -1,8 +1,11 @@
 #include "widgets/text/super_rich_text.h"
 
+#include "support/test_paths.h"
 #include "widgets/theme/theme.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <QApplication>
 #include <QClipboard>
@@ -218,6 +221,41 @@ TEST(SuperRichText, DefaultOptionsWrapEveryLineAndMaxLinesLimitsThem)
     two.overflow = TextOverflow::Ellipsis;
     SuperRichText limited({MarkerText(kMark, {})}, longText, two);
     EXPECT_LE(limited.heightForWidth(120), oneLine * 2 + 1);
+}
+
+// A line height is a multiple of the base size: every line, wrapped or forced, takes that much
+// room.
+TEST(SuperRichText, ALineHeightGivesEachLineThatMultipleOfTheSize)
+{
+    struct Case
+    {
+        const char *name;
+        qreal size;
+        qreal lineHeight;
+    };
+    const QString text = QStringLiteral("第一行┋货品┋\n第二行\n第三行");
+    for (const Case &c : {Case{"one and a half", 12, 1.5}, Case{"double", 20, 2}, Case{"tight", 12, 1.0}}) {
+        SCOPED_TRACE(c.name);
+        SuperRichText tall({MarkerText(kMark, {})}, text,
+                           SuperRichText::Options{.style = {.size = c.size}, .lineHeight = c.lineHeight});
+        EXPECT_EQ(tall.lineHeight(), c.lineHeight);
+        EXPECT_EQ(tall.heightForWidth(100000), qCeil(3 * c.size * c.lineHeight));
+        // Wrapped lines take the same room as forced ones.
+        const int narrow = tall.heightForWidth(int(c.size * 4));
+        EXPECT_GT(narrow, tall.heightForWidth(100000));
+        EXPECT_EQ(std::fmod(narrow, c.size * c.lineHeight), 0.0) << narrow;
+    }
+
+    // To look at: the same wrapped text in the font's own lines and one and a half lines apart.
+    QWidget pair;
+    pair.setAutoFillBackground(true);
+    auto *column = new QVBoxLayout(&pair);
+    const QString guide = QStringLiteral("┋货品分类┋：按品类分好组，查找和统计都更方便；┋规格┋：颜色尺码一目了然。");
+    for (const std::optional<qreal> height : {std::optional<qreal>(), std::optional<qreal>(1.5)})
+        column->addWidget(new SuperRichText({MarkerText(kMark, {.weight = 700, .color = QColor(0xFFEEA300)})}, guide,
+                                            SuperRichText::Options{.style = {.size = 12}, .lineHeight = height}));
+    pair.resize(180, pair.heightForWidth(180) > 0 ? pair.heightForWidth(180) : 200);
+    pair.grab().save(artefactPath(QStringLiteral("super-rich-text-line-height.png")));
 }
 
 TEST(SuperRichText, SelectableTextCopiesWhatTheMouseSelected)

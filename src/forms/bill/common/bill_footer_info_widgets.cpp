@@ -402,6 +402,8 @@ BillAttachWidget::BillAttachWidget(BM &bill, BillFooterProvider &, QWidget *pare
     p.maxCount = kMaxCount;
     p.readOnly = !editable;
     p.margin = QMargins(2, 2, 2, 2);
+    // The list is the bill's own: its screens hear of each change as of any other edit.
+    p.onChanged = [bill = &m_bill] { const BillEdit edit(bill); };
     m_images = new SelectImageList(p);
     m_images->setObjectName(QStringLiteral("attachImages"));
     row->addWidget(m_images, 1);

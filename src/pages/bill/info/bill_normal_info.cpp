@@ -642,8 +642,30 @@ QCoro::Task<void> BillNormalInfo::findLine()
         m_listExpanded = true;
         rebuildBody();
     }
-    scrollToMainLine(found);
-    listenScroll();
+    if (!m_mainCards || found >= m_mainCards->count())
+        co_return;
+    // Where the card stands at the top: measured by putting it there, then the view glides from
+    // where it was (nothing is drawn in between).
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    const int from = bar->value();
+    const int to = m_mainCards->scrollValueFor(found);
+    bar->setValue(from);
+    if (!m_findScroll) {
+        m_findScroll = new QVariantAnimation(this);
+        m_findScroll->setDuration(kFindScrollMs);
+        connect(m_findScroll, &QVariantAnimation::valueChanged, this,
+                [this](const QVariant &v) { m_scroll->verticalScrollBar()->setValue(v.toInt()); });
+        connect(m_findScroll, &QVariantAnimation::finished, this, [this] {
+            // Cards built on the way may have moved the line: it ends exactly at the top.
+            scrollToMainLine(m_findIndex);
+            listenScroll();
+        });
+    }
+    m_findScroll->stop();
+    m_findIndex = found;
+    m_findScroll->setStartValue(from);
+    m_findScroll->setEndValue(to);
+    m_findScroll->start();
 }
 
 // --- the footer: the action bar and the information block -----------------------------------------

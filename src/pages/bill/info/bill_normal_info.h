@@ -4,6 +4,7 @@
 #include "pages/bill/info/bill_card_list.h"
 
 #include <QPointer>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
@@ -41,6 +42,8 @@ public:
 
     // From this scroll offset on the back-to-top button shows.
     static constexpr int kShowTopOffset = 2000;
+    // How long the view takes to bring a found line to its top.
+    static constexpr int kFindScrollMs = 100;
 
     bool listExpanded() const { return m_listExpanded; }
     bool showTop() const { return m_showTop; }
@@ -62,6 +65,8 @@ public:
     QCoro::Task<void> findLine();
     // Puts the main line at index at the top of the view; false without such a card.
     bool scrollToMainLine(int index);
+    // The scroll to the last line found; none before the first search found one.
+    QVariantAnimation *findScroll() const { return m_findScroll; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -97,6 +102,8 @@ private:
 
     bool m_listExpanded = true;
     bool m_showTop = false;
+    QVariantAnimation *m_findScroll = nullptr;
+    int m_findIndex = -1;
     MousePanScrollView *m_scroll = nullptr;
     QWidget *m_content = nullptr;
     QVBoxLayout *m_headSlot = nullptr;

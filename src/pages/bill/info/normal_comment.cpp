@@ -154,6 +154,8 @@ void NormalComment::redraw()
             p.size = kThumbSize;
             p.maxCount = kMaxImages;
             p.readOnly = !editable;
+            // The list is the bill's own: its screens hear of each change as of any other edit.
+            p.onChanged = [bill = &m_bm] { const BillEdit edit(bill); };
             m_images = new SelectImageList(p);
             m_images->setObjectName(QStringLiteral("attachImages"));
             column->addWidget(m_images);

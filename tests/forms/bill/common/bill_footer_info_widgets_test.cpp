@@ -1,8 +1,10 @@
 #include "forms/bill/common/bill_footer_info_widgets.h"
 
 #include "forms/bill/common/screen_fixture.h"
+#include "model/bill/bill_edit.h"
 #include "pages/base/customer/info_address_page.h"
 #include "pages/bill/courier_info_page.h"
+#include "support/test_paths.h"
 #include "util/prefs.h"
 #include "util/qstring_print.h"
 #include "widgets/button/ex_button.h"
@@ -11,6 +13,7 @@
 #include "widgets/check/ex_check_box.h"
 #include "widgets/date/date_time_editor.h"
 #include "widgets/editor/text_editor.h"
+#include "widgets/media/media_picker.h"
 #include "widgets/media/select_image.h"
 #include "widgets/switch/status_bar.h"
 #include "widgets/text/super_rich_text.h"
@@ -20,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -523,9 +527,9 @@ INSTANTIATE_TEST_SUITE_P(Table, BillInvoiceChoiceTest,
                                            InvoiceCase{"none_on_a_draft", 0, 0, std::nullopt, 0, 0}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// Pictures are removed from the bill's own list after the confirmation; a full list shows no add
-// slot.
-TEST_F(BillFooterInfoTest, AttachmentsAreEditedInTheBillsList)
+// Pictures added through the add slot and removed after the confirmation change the bill's own
+// list, and the bill's screens are told of each change at once; a full list shows no add slot.
+TEST_F(BillFooterInfoTest, AttachmentsAreEditedInTheBillsListAndTold)
 {
     bill.typeId = 4;
     bill.status = 0;
@@ -538,15 +542,45 @@ TEST_F(BillFooterInfoTest, AttachmentsAreEditedInTheBillsList)
     shot(QStringLiteral("erp-footer-attachments"));
     delete full;
 
-    bill.imageFiles = {picture(0xFFFF0000), picture(0xFF00FF00)};
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("receipt.png"));
+    QImage photo(40, 30, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    ASSERT_TRUE(photo.save(file, "PNG"));
+    fileDialogSeam().openFiles = [file](QString, QString, bool) -> QCoro::Task<QStringList> {
+        co_return QStringList{file};
+    };
+    struct Reset
+    {
+        ~Reset() { fileDialogSeam() = FileDialogSeam{}; }
+    } reset;
+
+    bill.imageFiles = {picture(0xFFFF0000)};
     auto *w = place(new BillAttachWidget(bill, footer));
+    QSignalSpy told(bill.notifier(), &BillNotifier::changed);
     ASSERT_NE(w->imageList()->addButton(), nullptr);
+    click(w->imageList()->addButton());
+    EXPECT_EVENTUALLY_EQ(bill.imageFiles.size(), 2);
+    EXPECT_EQ(told.count(), 1) << "the added picture is told at once, before any save";
+    EXPECT_TRUE(bill.imageFiles.value(1).path.has_value());
+    EXPECT_EVENTUALLY_EQ(w->imageList()->shown().size(), 2);
+    host->window()->grab().save(artefactPath(QStringLiteral("footer-attachment-added.png")));
+
     click(w->imageList()->tileBadge(0));
     EXPECT_EVENTUALLY(visible(QStringLiteral("confirmButton")) != nullptr);
     click(visible(QStringLiteral("confirmButton")));
     EXPECT_EVENTUALLY(bill.imageFiles.value(0).isEmpty());
     EXPECT_TRUE(bill.imageFiles.value(1).isNotEmpty());
     EXPECT_EVENTUALLY_EQ(w->imageList()->shown().size(), 1);
+    EXPECT_EQ(told.count(), 2);
+
+    // A file dialog closed without a choice changes nothing and tells nothing.
+    fileDialogSeam().openFiles = [](QString, QString, bool) -> QCoro::Task<QStringList> { co_return QStringList{}; };
+    click(w->imageList()->addButton());
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(told.count(), 2);
+    EXPECT_EQ(w->imageList()->shown().size(), 1);
 }
 
 namespace {

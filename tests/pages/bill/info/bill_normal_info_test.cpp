@@ -182,7 +182,19 @@ TEST_F(BillNormalInfoTest, SearchScrollsToTheFirstMainLine)
     enterInput(QStringLiteral("H40"));
     BillCardList *cards = info->mainCards();
     ASSERT_NE(cards, nullptr);
-    EXPECT_EVENTUALLY(cards->cardAt(39) != nullptr && viewTopOf(info, cards->cardAt(39)) == 0);
+    // The view glides to the card in its configured time; at the end the card is at the top.
+    EXPECT_EVENTUALLY(info->findScroll() != nullptr);
+    QVariantAnimation *glide = info->findScroll();
+    ASSERT_NE(glide, nullptr);
+    EXPECT_EQ(glide->duration(), BillNormalInfo::kFindScrollMs);
+    EXPECT_EQ(BillNormalInfo::kFindScrollMs, 100);
+    EXPECT_EQ(glide->startValue().toInt(), 0);
+    EXPECT_GT(glide->endValue().toInt(), 0);
+    glide->setCurrentTime(glide->duration());
+    QApplication::processEvents();
+    ASSERT_NE(cards->cardAt(39), nullptr);
+    EXPECT_EQ(viewTopOf(info, cards->cardAt(39)), 0);
+    EXPECT_EQ(info->scrollView()->verticalScrollBar()->value(), glide->endValue().toInt());
     keepShot(QStringLiteral("bill_normal_info_found"));
 }
 

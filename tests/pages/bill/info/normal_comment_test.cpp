@@ -1,15 +1,19 @@
 #include "bill_head_rows_fixture.h"
 
+#include "model/bill/bill_edit.h"
 #include "pages/bill/info/normal_comment.h"
 #include "widgets/check/check_box_list.h"
 #include "widgets/check/ex_check_box.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/layout/flex_list.h"
+#include "widgets/media/media_picker.h"
 #include "widgets/media/select_image.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -251,6 +255,38 @@ TEST_F(NormalCommentTest, TheGivenWidgetStandsFirstInTheCard)
     block->redraw();
     QApplication::processEvents();
     EXPECT_TRUE(first->isVisible());
+}
+
+// A picture chosen from the album lands in the bill's own list, and the bill's screens are told
+// at once, before any save.
+TEST_F(NormalCommentTest, APictureAddedFromTheAlbumIsToldAtOnce)
+{
+    configure(4);
+    bm->typeId = 4;
+    bm->imageFiles = {picture(Qt::red)};
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("delivery.png"));
+    QImage photo(40, 30, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    ASSERT_TRUE(photo.save(file, "PNG"));
+    fileDialogSeam().openFiles = [file](QString, QString, bool) -> QCoro::Task<QStringList> {
+        co_return QStringList{file};
+    };
+    struct Reset
+    {
+        ~Reset() { fileDialogSeam() = FileDialogSeam{}; }
+    } reset;
+    NormalComment *block = card();
+    ASSERT_NE(block->images(), nullptr);
+    QSignalSpy told(bm->notifier(), &BillNotifier::changed);
+    tap(block->images()->addButton());
+    QWidget *album = nullptr;
+    EXPECT_EVENTUALLY((album = shownPart("selectImageAlbum")) != nullptr);
+    tap(album);
+    EXPECT_EVENTUALLY_EQ(bm->imageFiles.size(), 2);
+    EXPECT_EQ(told.count(), 1);
+    EXPECT_EVENTUALLY_EQ(block->images()->tiles().size(), 2);
+    shot(QStringLiteral("normal_comment_picture_added"));
 }
 
 TEST_F(NormalCommentTest, ADraftWithPicturesLooksRight)
