@@ -70,7 +70,6 @@ TEST_P(RegisterCountdownTest, ASentCodeStartsTheCountdownThatHoldsBackTheNextOne
     press(page->codeButton());
     EXPECT_EVENTUALLY(dialogText() == QString::fromUtf8(c.sentTips));
     closeDialog();
-    qWarning() << "DBG" << QApplication::focusWidget() << page->codeField()->field() << page->codeField()->isEnabled() << page->codeField()->field()->isEnabled();
     EXPECT_EVENTUALLY(page->codeField()->field()->hasFocus());
     EXPECT_EQ(queryOf(onlyRequest(QString::fromUtf8(c.path))).at(1), "type=register");
 
