@@ -46,6 +46,7 @@
 namespace {
 
 constexpr int kSalesGroup = 2;
+constexpr int kMoneyGroup = 4;
 constexpr qint64 kSalesBillModule = 303;
 
 const QChar kEllipsis(0x2026);
@@ -84,6 +85,12 @@ QString placeOf(const QWidget *w)
                 break;
             }
     return out;
+}
+
+bool hasChinese(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; });
 }
 
 bool elided(const QString &shown)
@@ -471,6 +478,34 @@ TEST_P(DemoLanguageScreensTest, TextsFitTheirBoxes)
     // The home tab with its figures and its block column in.
     EXPECT_EVENTUALLY(ToastHost::toasts().isEmpty() && homeFiguresIn() && blocksIn());
     look(QStringLiteral("main"), top());
+
+    // Every entry of every group of the left menu is named in the interface language: the modules
+    // as the demo's module list names them, the bill types, the fixed entries. Only languages
+    // written in Chinese characters show those. The colour and size entries carry the names the
+    // firm gave its SKU kinds, which are its data.
+    const bool chineseScript = lang().startsWith(QLatin1String("zh")) || lang() == QLatin1String("ja");
+    ASSERT_TRUE(leftMenu());
+    for (int group = 0; group < leftMenu()->groupButtons().size(); ++group) {
+        SCOPED_TRACE(testing::Message() << "menu group " << group);
+        QWidget *panel = openMenuGroup(group);
+        ASSERT_TRUE(panel);
+        QStringList names;
+        for (const QLabel *label : panel->findChildren<QLabel *>()) {
+            const QWidget *entry = label->parentWidget();
+            while (entry && entry != panel && entry->objectName().isEmpty())
+                entry = entry->parentWidget();
+            const bool firmsName = entry && (entry->objectName() == QLatin1String("module_105") ||
+                                             entry->objectName() == QLatin1String("module_106"));
+            if (label->isVisibleTo(panel) && !label->text().trimmed().isEmpty() && !firmsName)
+                names << label->text();
+        }
+        EXPECT_GE(names.size(), 3);
+        if (!chineseScript)
+            for (const QString &name : names)
+                EXPECT_FALSE(hasChinese(name)) << name.toStdString();
+        if (group == kMoneyGroup)
+            EXPECT_FALSE(shot(panel, QStringLiteral("menu_money_") + lang()).isEmpty());
+    }
 
     pressMenuEntry(kSalesGroup, QStringLiteral("module_%1").arg(kSalesBillModule));
     GoodsBillForm *bill = nullptr;

@@ -314,6 +314,7 @@ bool BillInfoPage::billChanged() const
     return m_bm->oldImageFiles.size() != m_bm->imageFiles.size();
 }
 
+// trcheck: shown
 QCoro::Task<void> BillInfoPage::systemBack()
 {
     if (m_exiting)
@@ -418,6 +419,7 @@ QCoro::Task<void> BillInfoPage::systemBack()
     }
     leave();
 }
+// trcheck: end
 
 void BillInfoPage::leave()
 {
