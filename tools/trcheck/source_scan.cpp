@@ -251,7 +251,7 @@ private:
 
 bool isCall(const QByteArray &w)
 {
-    return w == "tt" || w == "ttArgs" || w == "tFix";
+    return w == "tt" || w == "ttArgs" || w == "tFix" || w == "ttSense";
 }
 
 bool isWrapper(const QByteArray &w)

@@ -14,7 +14,7 @@ struct TextUse
 };
 
 // The texts given as string literals (possibly wrapped in QStringLiteral/QString/u""_s and
-// split into adjacent literals) as the first argument of tt(, ttArgs( and tFix(, in source
+// split into adjacent literals) as the first argument of tt(, ttArgs(, tFix( and ttSense(, in source
 // order; a first argument choosing between two fixed texts (cond ? "a" : "b") gives both. Calls
 // whose first argument is not a fixed text, members named so (x.tt(), p->tt())
 // and anything inside comments are left out.
