@@ -52,6 +52,7 @@ Json totals(const char *what)
 // the menu's business; the ids are the places it has for them.
 const QList<Module> &modules()
 {
+    // trcheck: shown
     static const QList<Module> list{
         // Goods
         {101, "货品资料", "GoodsListForm", {{"mall", 0}}, "", nullptr, "hpzl.png"},
@@ -221,6 +222,7 @@ const QList<Module> &modules()
         {606, "账套初始化", "AccountInitPage", nullptr, "AccountInitPage", nullptr, "ztcsh.png"},
         {604, "帮助中心", "HelpCenterPage", nullptr, "HelpCenterPage", nullptr, "bzzx.png"},
     };
+    // trcheck: end
     return list;
 }
 
@@ -237,6 +239,7 @@ struct BillType
 
 const QList<BillType> &billTypes()
 {
+    // trcheck: shown lists
     static const QList<BillType> list{
         {1, "进货单", "进货", "进货", "JH", "保存,入库", 202},
         {2, "进货退货单", "退货", "进货", "JT", "保存,出库", 204},
@@ -258,6 +261,7 @@ const QList<BillType> &billTypes()
         {18, "账户转账单", "转账", "资金", "ZH", "保存,转账", 511},
         {19, "库存调整单", "调整", "库存", "KT", "保存,入库", 412},
     };
+    // trcheck: end
     return list;
 }
 
@@ -269,12 +273,14 @@ struct Block
 
 const QList<Block> &blocks()
 {
+    // trcheck: shown
     static const QList<Block> list{
         {101, "经营统计"},     {103, "功能推荐"}, {104, "帮助视频"},     {105, "新手入门"}, {106, "多端同步"},
         {201, "商品销售排行"}, {202, "销售趋势"}, {203, "职员销售排行"}, {204, "库存占比"}, {205, "库存预警"},
         {206, "保质期预警"},   {207, "客户欠款"}, {208, "客户趋势"},     {209, "流失客户"}, {210, "客户生日"},
         {211, "资金账户"},     {212, "我的业绩"},
     };
+    // trcheck: end
     return list;
 }
 

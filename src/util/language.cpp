@@ -198,7 +198,7 @@ QList<LanguageItem> Language::builtInList()
         {QStringLiteral("zh_TW"), QStringLiteral("繁體中文"), QStringLiteral("zh_TW"), QStringLiteral("cn")},
         {QStringLiteral("en"), QStringLiteral("English"), QStringLiteral("en"), QStringLiteral("en")},
         {QStringLiteral("es"), QStringLiteral("Español"), QStringLiteral("es"), QStringLiteral("es")},
-        {QStringLiteral("pt"), QStringLiteral("Portugal"), QStringLiteral("pt"), QStringLiteral("pt")},
+        {QStringLiteral("pt"), QStringLiteral("Português"), QStringLiteral("pt"), QStringLiteral("pt")},
         {QStringLiteral("ja"), QStringLiteral("日本語"), QStringLiteral("ja"), QStringLiteral("ja")},
     };
 }

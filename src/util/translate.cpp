@@ -1,5 +1,6 @@
 #include "util/translate.h"
 #include "util/join_words.h"
+#include "util/translate_sense.h"
 
 void TransTable::insert(const QString &source, const QString &translated)
 {
@@ -145,6 +146,12 @@ QString joinWords(const QString &first, const QString &second)
     if (language.isEmpty() || unspaced.contains(language) || first.isEmpty() || second.isEmpty())
         return first + second;
     return first + QLatin1Char(' ') + second;
+}
+
+QString ttSense(const QString &sense, const QString &text)
+{
+    const QString shown = tt(sense);
+    return shown != sense ? shown : tt(text);
 }
 
 QString ttArgs(const QString &text, const QStringList &args)

@@ -72,7 +72,24 @@ TEST(TrcheckTest, ListsEachFixedTextALanguageLacksAtItsFirstUse)
         R"(src/forms.cpp:20: "原始\"引\"" missing in: en)",
         R"(src/forms.cpp:21: "来自UTF8" missing in: en)",
         R"(src/forms.cpp:22: "中" missing in: en)",
-        "12 texts in the sources; zh_CN lacks 0; en lacks 10;",
+        R"(src/forms.cpp:23: "甲" missing in: en)",
+        R"(src/forms.cpp:23: "乙" missing in: en)",
+        "14 texts in the sources; zh_CN lacks 0; en lacks 12;",
+    };
+    EXPECT_EQ(lines(r.out), expected) << r.out.toStdString();
+}
+
+TEST(TrcheckTest, ShownTablesGiveEveryChineseTextOfTheirLiterals)
+{
+    const ToolRun r = trcheck({"--src", kFixture + "/tables", "--assets", kFixture + "/assets", "--root", kFixture});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    // Only a table of lists splits its literals at commas (a bill type's steps); a table runs to its
+    // end mark or to the end of the file; texts outside a table and in comments are no texts.
+    const QStringList expected{
+        R"(tables/menu.cpp:5: "货品" missing in: zh_CN, en)",    R"(tables/menu.cpp:7: "分段" missing in: zh_CN, en)",
+        R"(tables/menu.cpp:7: "宽" missing in: zh_CN, en)",      R"(tables/menu.cpp:8: "甲,乙" missing in: zh_CN, en)",
+        R"(tables/menu.cpp:13: "保存" missing in: zh_CN, en)",   R"(tables/menu.cpp:13: "入库" missing in: zh_CN, en)",
+        R"(tables/menu.cpp:18: "未结束" missing in: zh_CN, en)", "8 texts in the sources; zh_CN lacks 7; en lacks 7;",
     };
     EXPECT_EQ(lines(r.out), expected) << r.out.toStdString();
 }
@@ -83,7 +100,7 @@ TEST(TrcheckTest, RequiredLanguageDecidesExitStatus)
     EXPECT_EQ(trcheck(base + QStringList{"--require", "en"}).code, 1);
     EXPECT_EQ(trcheck(base + QStringList{"--require", "zh_CN"}).code, 0);
     const ToolRun onlyZh = trcheck(base + QStringList{"--lang", "zh_CN"});
-    EXPECT_EQ(lines(onlyZh.out), QStringList{"12 texts in the sources; zh_CN lacks 0;"});
+    EXPECT_EQ(lines(onlyZh.out), QStringList{"14 texts in the sources; zh_CN lacks 0;"});
     EXPECT_EQ(trcheck(base + QStringList{"--require", "de"}).code, 2);
 }
 
@@ -118,7 +135,7 @@ TEST(TrcheckTest, AppendsMissingTextsOnceAndMergesFilledOnes)
         if (!line.isEmpty())
             rows << QJsonDocument::fromJson(line).object();
     }
-    ASSERT_EQ(rows.size(), 11) << "10 for en, 1 for zh_CN, none twice";
+    ASSERT_EQ(rows.size(), 13) << "12 for en, 1 for zh_CN, none twice";
     const auto zh = std::find_if(rows.begin(), rows.end(), [](const QJsonObject &o) { return o["lang"] == "zh_CN"; });
     ASSERT_NE(zh, rows.end());
     EXPECT_EQ((*zh)["text"], "中");
@@ -135,14 +152,14 @@ TEST(TrcheckTest, AppendsMissingTextsOnceAndMergesFilledOnes)
     writeFile(pending, filled);
     const ToolRun merged = trcheck(base + QStringList{"--merge", pending, "--require", "en", "--require", "zh_CN"});
     EXPECT_EQ(merged.code, 1);
-    EXPECT_TRUE(merged.out.contains("merged 10 translations")) << merged.out.toStdString();
+    EXPECT_TRUE(merged.out.contains("merged 12 translations")) << merged.out.toStdString();
     EXPECT_TRUE(merged.out.contains(R"(src/forms.cpp:17: "换行" missing in: en)")) << merged.out.toStdString();
     EXPECT_TRUE(merged.out.contains("zh_CN lacks 0; en lacks 1;")) << merged.out.toStdString();
 
     // The written file is one the program itself reads, in the old order with the new texts after.
     const auto en = Language::decodeTable(QString::fromUtf8(readFile(dir.filePath("en.json"))));
     ASSERT_TRUE(en.has_value());
-    ASSERT_EQ(en->size(), 11);
+    ASSERT_EQ(en->size(), 13);
     EXPECT_EQ(en->keys().mid(0, 3), (QStringList{"普通", "全部", "第%s行"}));
     EXPECT_EQ(en->value("转义\"引号\"\n"), "EN 转义\"引号\"\n");
 }
@@ -150,8 +167,12 @@ TEST(TrcheckTest, AppendsMissingTextsOnceAndMergesFilledOnes)
 TEST(TrcheckTest, ShippedTranslationsCoverEveryTextInTheSources)
 {
     const QString root = sourcePath();
-    QStringList args{"--src", root + "/src", "--assets", root + "/assets/json", "--root", root, "--simplified",
-                     root + "/tools/trcheck/simplified_characters.txt", "--glossary", root + "/tools/trcheck/glossary"};
+    QStringList args{"--src",        root + "/src",
+                     "--src",        root + "/demo",
+                     "--assets",     root + "/assets/json",
+                     "--root",       root,
+                     "--simplified", root + "/tools/trcheck/simplified_characters.txt",
+                     "--glossary",   root + "/tools/trcheck/glossary"};
     // Every language of the list, each complete and in its sources' form.
     for (const char *code : {"zh_CN", "zh_TW", "en", "es", "pt", "ja", "id", "vi", "th"})
         args << "--require" << code;

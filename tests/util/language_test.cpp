@@ -5,11 +5,16 @@
 #include "util/ui_seam.h"
 #include "util/utils.h"
 
+#include "support/test_paths.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <ostream>
@@ -134,8 +139,17 @@ TEST_P(BadLanguageListTest, GivesTheBuiltInSix)
     for (const auto &l : Language::lanList())
         codes << l.code;
     EXPECT_EQ(codes, (QStringList{"zh_CN", "zh_TW", "en", "es", "pt", "ja"}));
-    EXPECT_EQ(Language::lanList()[4].name, "Portugal");
-    EXPECT_EQ(Language::lanList()[1].flag, "cn");
+    // Each as the shipped list has it: a language named in its own language.
+    QFile shipped(sourcePath() + "/assets/json/language.json");
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QJsonArray list = QJsonDocument::fromJson(shipped.readAll()).array();
+    ASSERT_GE(list.size(), 6);
+    for (int i = 0; i < 6; ++i) {
+        const QJsonObject o = list[i].toObject();
+        EXPECT_EQ(Language::lanList()[i], (LanguageItem{o["code"].toString(), o["name"].toString(),
+                                                        o["json"].toString(), o["asset_flag"].toString()}));
+    }
+    EXPECT_EQ(Language::lanList()[4].name, "Português");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadLanguageListTest,

@@ -3,6 +3,7 @@
 #include "util/pub_value.h"
 #include "util/translate.h"
 #include "util/translate_fix.h"
+#include "util/translate_sense.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,30 @@ TEST_F(ShellFixture, JoinedWordsTakeASpaceOnlyWhereTheLanguageWritesOne)
         SCOPED_TRACE(std::string(c.lang) + " " + c.joined);
         apply(QString::fromUtf8(c.lang), QString::fromUtf8(c.country));
         EXPECT_EQ(joinWords(QString::fromUtf8(c.first), QString::fromUtf8(c.second)), QString::fromUtf8(c.joined));
+    }
+}
+
+// One Chinese word with two meanings: a language with a word for the meaning named says it; with
+// no table, or a table without it, the word is looked up as itself.
+TEST_F(ShellFixture, ASenseOfAWordIsSaidWhereATableWordsIt)
+{
+    EXPECT_EQ(ttSense("星期日", "日"), "日") << "before the first switch texts are Chinese";
+    load("zh_CN", makeTable({{"日", "日"}, {"星期日", "日"}}));
+    load("en", makeTable({{"日", "Day"}, {"星期日", "Su"}}));
+    load("es", makeTable({{"日", "Día"}}));
+    const struct
+    {
+        const char *lang, *country, *day, *sunday;
+    } cases[] = {
+        {"zh", "CN", "日", "日"},
+        {"en", "", "Day", "Su"},
+        {"es", "", "Día", "日"}, // no word for Sunday: the zh_CN table's, as for any missing text
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lang);
+        apply(QString::fromUtf8(c.lang), QString::fromUtf8(c.country));
+        EXPECT_EQ(tt("日"), QString::fromUtf8(c.day));
+        EXPECT_EQ(ttSense("星期日", "日"), QString::fromUtf8(c.sunday));
     }
 }
 

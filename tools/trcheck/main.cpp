@@ -1,5 +1,6 @@
-// trcheck: lists every fixed text handed to tt/ttArgs/tFix in the sources that a translation
-// file lacks, and helps fill the files.
+// trcheck: lists every fixed text handed to tt/ttArgs/tFix in the sources, and every text of the
+// tables marked "// trcheck: shown" (texts the program shows through a variable), that a
+// translation file lacks, and helps fill the files.
 //
 //   trcheck --src DIR [--src DIR...] --assets DIR [--root DIR] [--lang CODE...] [--require CODE...]
 //           [--append FILE] [--merge FILE]

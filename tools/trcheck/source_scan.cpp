@@ -9,7 +9,8 @@ enum class Kind
 {
     Identifier,
     String,
-    Punct
+    Punct,
+    Directive // a "// trcheck: ..." comment: its word after the colon
 };
 
 struct Token
@@ -51,6 +52,8 @@ void appendUtf8(QByteArray &out, uint cp)
     }
 }
 
+const QByteArray kDirective = QByteArrayLiteral("trcheck:");
+
 class Lexer
 {
 public:
@@ -67,8 +70,12 @@ public:
             } else if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
                 ++m_i;
             } else if (c == '/' && peek(1) == '/') {
+                const qsizetype start = m_i + 2;
                 while (m_i < m_s.size() && m_s[m_i] != '\n')
                     ++m_i;
+                const QByteArray comment = m_s.mid(start, m_i - start).trimmed();
+                if (comment.startsWith(kDirective))
+                    out.append({Kind::Directive, comment.mid(kDirective.size()).trimmed(), m_line});
             } else if (c == '/' && peek(1) == '*') {
                 m_i += 2;
                 while (m_i < m_s.size() && !(m_s[m_i] == '*' && peek(1) == '/')) {
@@ -244,7 +251,7 @@ private:
 
 bool isCall(const QByteArray &w)
 {
-    return w == "tt" || w == "ttArgs" || w == "tFix";
+    return w == "tt" || w == "ttArgs" || w == "tFix" || w == "ttSense";
 }
 
 bool isWrapper(const QByteArray &w)
@@ -257,44 +264,116 @@ bool punct(const QList<Token> &t, qsizetype i, const char *p)
 {
     return i < t.size() && t[i].kind == Kind::Punct && t[i].value == p;
 }
+
+// A fixed text starting at token j: adjacent literals, possibly wrapped (QStringLiteral("..."),
+// QString::fromUtf8("...")). Gives the index after it, or -1.
+qsizetype fixedText(const QList<Token> &t, qsizetype j, QByteArray &text)
+{
+    text.clear();
+    bool wrapped = false;
+    if (j < t.size() && t[j].kind == Kind::Identifier && isWrapper(t[j].value)) {
+        if (punct(t, j + 1, "::") && j + 2 < t.size() && t[j + 2].kind == Kind::Identifier)
+            j += 2; // QString::fromUtf8
+        if (!punct(t, j + 1, "("))
+            return -1;
+        wrapped = true;
+        j += 2;
+    }
+    bool any = false;
+    while (j < t.size() && t[j].kind == Kind::String) {
+        text += t[j].value;
+        any = true;
+        ++j;
+    }
+    if (!any || (wrapped && !punct(t, j, ")")))
+        return -1;
+    return wrapped ? j + 1 : j;
+}
+
+// The "?" of a first argument "cond ? x : y" starting at token j (outside brackets), or -1.
+qsizetype choiceMark(const QList<Token> &t, qsizetype j)
+{
+    int depth = 0;
+    for (; j < t.size(); ++j) {
+        if (t[j].kind != Kind::Punct)
+            continue;
+        const QByteArray &p = t[j].value;
+        if (p == "(" || p == "[" || p == "{")
+            ++depth;
+        else if (p == ")" || p == "]" || p == "}") {
+            if (--depth < 0)
+                return -1;
+        } else if (depth == 0 && (p == "," || p == ";"))
+            return -1;
+        else if (depth == 0 && p == "?")
+            return j;
+    }
+    return -1;
+}
+
+bool hasHan(const QString &text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        if ((c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0xF900 && c <= 0xFAFF))
+            return true;
+    }
+    return false;
+}
+
+// The texts of one literal of a shown table: the literal, or in a table of lists (a bill type's
+// steps, "保存,入库", which the program splits) each of its parts between ASCII commas.
+void addTableTexts(QList<TextUse> &uses, const QString &literal, bool lists, const QString &fileName, int line)
+{
+    for (const QString &part : lists ? literal.split(u',') : QStringList{literal}) {
+        if (hasHan(part))
+            uses.append({fileName, line, part});
+    }
+}
 } // namespace
 
 QList<TextUse> scanSource(const QByteArray &content, const QString &fileName)
 {
     const QList<Token> t = Lexer(content).run();
     QList<TextUse> uses;
+    bool inTable = false;
+    bool lists = false;
     for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i].kind == Kind::Directive) {
+            if (t[i].value == "shown" || t[i].value == "shown lists") {
+                inTable = true;
+                lists = t[i].value != "shown";
+            } else if (t[i].value == "end") {
+                inTable = false;
+            }
+            continue;
+        }
+        if (inTable && t[i].kind == Kind::String) {
+            QByteArray literal = t[i].value;
+            const int line = t[i].line;
+            while (i + 1 < t.size() && t[i + 1].kind == Kind::String)
+                literal += t[++i].value;
+            addTableTexts(uses, QString::fromUtf8(literal), lists, fileName, line);
+            continue;
+        }
         if (t[i].kind != Kind::Identifier || !isCall(t[i].value) || !punct(t, i + 1, "("))
             continue;
         if (i > 0 && (punct(t, i - 1, ".") || punct(t, i - 1, "->")))
             continue;
-        qsizetype j = i + 2;
-        bool wrapped = false;
-        if (j < t.size() && t[j].kind == Kind::Identifier && isWrapper(t[j].value)) {
-            if (punct(t, j + 1, "::") && j + 2 < t.size() && t[j + 2].kind == Kind::Identifier)
-                j += 2; // QString::fromUtf8
-            if (!punct(t, j + 1, "("))
-                continue;
-            wrapped = true;
-            j += 2;
-        }
         QByteArray text;
-        bool any = false;
-        while (j < t.size() && t[j].kind == Kind::String) {
-            text += t[j].value;
-            any = true;
-            ++j;
-        }
-        if (!any)
+        if (const qsizetype end = fixedText(t, i + 2, text); end >= 0) {
+            if (punct(t, end, ",") || punct(t, end, ")")) // a literal joined to something else is no fixed text
+                uses.append({fileName, t[i].line, QString::fromUtf8(text)});
             continue;
-        if (wrapped) {
-            if (!punct(t, j, ")"))
-                continue;
-            ++j;
         }
-        if (!punct(t, j, ",") && !punct(t, j, ")"))
-            continue; // a literal joined to something else is no fixed text
-        uses.append({fileName, t[i].line, QString::fromUtf8(text)});
+        // A choice of two fixed texts, tt(cond ? "a" : "b"): both are shown.
+        const qsizetype ask = choiceMark(t, i + 2);
+        QByteArray other;
+        const qsizetype first = ask < 0 ? -1 : fixedText(t, ask + 1, text);
+        const qsizetype second = first < 0 || !punct(t, first, ":") ? -1 : fixedText(t, first + 1, other);
+        if (second >= 0 && (punct(t, second, ",") || punct(t, second, ")"))) {
+            uses.append({fileName, t[i].line, QString::fromUtf8(text)});
+            uses.append({fileName, t[i].line, QString::fromUtf8(other)});
+        }
     }
     return uses;
 }

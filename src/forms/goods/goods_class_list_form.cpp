@@ -223,6 +223,7 @@ GoodsClassListForm::GoodsClassListForm(QWidget *parent)
 
 GoodsClassListForm::~GoodsClassListForm() = default;
 
+// trcheck: shown
 void GoodsClassListForm::buildColumns()
 {
     const QPointer<GoodsClassListForm> self(this);
@@ -273,6 +274,7 @@ void GoodsClassListForm::buildColumns()
                               "son_count", "sort_id", "std_id"})
         m_tabCols.push_back(keyColumn(QString::fromLatin1(field)));
 }
+// trcheck: end
 
 void GoodsClassListForm::setUpGrid(FormGrid::Params &p)
 {

@@ -121,6 +121,7 @@ Result<GoodsListForm::Args> GoodsListForm::Args::fromVariant(const QVariant &arg
     return args;
 }
 
+// trcheck: shown
 std::vector<DataColumnPtr> GoodsListForm::listColumns(qint64 mall)
 {
     const FirmDataConfig &cfg = Firm::cfg();
@@ -252,6 +253,7 @@ std::vector<DataColumnPtr> GoodsListForm::listColumns(qint64 mall)
         cols.push_back(sorted(column("创建时间", "create_time", DataColumnType::dateTime(), 126)));
     return cols;
 }
+// trcheck: end
 
 std::vector<DataColumnPtr> GoodsListForm::warehouseColumns()
 {

@@ -48,6 +48,7 @@ const QColor kMarkColor = QColor::fromRgb(0xFB7135);
 
 } // namespace
 
+// trcheck: shown
 void GoodsListForm::buildBatchEditList()
 {
     const auto entry = [](const char *title, const char *subTitle, std::function<QWidget *(GoodsListModel &)> page) {
@@ -63,7 +64,9 @@ void GoodsListForm::buildBatchEditList()
               [](GoodsListModel &m) { return new BatchEditTradeState(m); }),
     };
 }
+// trcheck: end
 
+// trcheck: shown
 QList<QWidget *> GoodsListForm::rightMenu(const DataRowPtr &row)
 {
     QList<QWidget *> items;
@@ -95,6 +98,7 @@ QList<QWidget *> GoodsListForm::rightMenu(const DataRowPtr &row)
     }
     return items;
 }
+// trcheck: end
 
 QCoro::Task<void> GoodsListForm::onRowChecked(DataRowPtr row, bool checked)
 {

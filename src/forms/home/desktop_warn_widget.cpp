@@ -74,8 +74,9 @@ QList<WarnButton> warnButtons(const DesktopWarnData &d)
                         }});
     }
     if (d.arrearsTpCount != 0) {
-        const QString text = tt(QStringLiteral("超期未收款")) + u' ' + QString::number(d.arrearsTpCount) + u' ' +
-                             tt(QStringLiteral("客户")) + u' ' + qty(d.arrearsCount) + u' ' + tt(QStringLiteral("单"));
+        // One text, so that each language words the counts its own way.
+        const QString text = ttArgs(QStringLiteral("超期未收款 %s 客户 %s 单"),
+                                    {QString::number(d.arrearsTpCount), qty(d.arrearsCount)});
         buttons.append({QStringLiteral("arrears"), text, kArrearsGlyph, QColor::fromRgba(0xFFF0A020),
                         [] { openTab(QStringLiteral("ExpireStatementListForm")); }});
     }

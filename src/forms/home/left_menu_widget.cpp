@@ -85,6 +85,7 @@ QList<MenuItem> modules(std::initializer_list<qint64> ids)
 
 } // namespace
 
+// trcheck: shown
 // Which module stands in which group, column and order; everything else comes from the module list.
 static const QList<MenuGroup> &menuGroups()
 {
@@ -125,6 +126,7 @@ static const QList<MenuGroup> &menuGroups()
     };
     return groups;
 }
+// trcheck: end
 
 namespace {
 

@@ -30,6 +30,23 @@ quint32 withOpacity(quint32 argb, double opacity)
 
 namespace BS {
 
+// The steps the server names, as done: a bill's state in a language whose words for doing a
+// step and for having done it differ ("Save" and "Saved").
+namespace {
+// trcheck: shown
+const QStringList &doneSteps()
+{
+    static const QStringList list{
+        QStringLiteral("已保存"), QStringLiteral("已入库"), QStringLiteral("已出库"), QStringLiteral("已下单"),
+        QStringLiteral("已发货"), QStringLiteral("已收货"), QStringLiteral("已调拨"), QStringLiteral("已盘点"),
+        QStringLiteral("已组装"), QStringLiteral("已调整"), QStringLiteral("已付款"), QStringLiteral("已收款"),
+        QStringLiteral("已支出"), QStringLiteral("已收入"), QStringLiteral("已转账"),
+    };
+    return list;
+}
+// trcheck: end
+} // namespace
+
 QString getText(qint64 type, qint64 source, int index)
 {
     const auto it = Firm::billConfigList.constFind(type);
@@ -40,9 +57,15 @@ QString getText(qint64 type, qint64 source, int index)
     if (index == 0 && source == 2)
         return tt(QStringLiteral("商城订单"));
     const QString text = index == 2 && BT::isOrderBill(type) ? tt(QStringLiteral("完成")) : names.at(index);
-    // Chinese names the step as done ("已发货"); other languages keep the step's own name.
+    // Chinese names the step as done ("已发货"); other languages say the done form of a step the
+    // server names in Chinese, else the step's own name.
     if (Language::currLan().isChinese() && !text.isEmpty())
         return QStringLiteral("已") + text;
+    if (it != Firm::billConfigList.cend() && !text.isEmpty() && text == names.at(index)) {
+        const QString done = QStringLiteral("已") + it->statusNameKey.split(u',').value(index);
+        if (doneSteps().contains(done))
+            return tt(done);
+    }
     return text;
 }
 

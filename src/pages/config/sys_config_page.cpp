@@ -14,6 +14,7 @@
 #include "util/state_notify.h"
 #include "util/time_utils.h"
 #include "util/translate.h"
+#include "util/translate_sense.h"
 #include "util/ui_seam.h"
 #include "widgets/card/field_card.h"
 #include "widgets/check/check_box_list.h"
@@ -74,7 +75,9 @@ QStringList batchHints()
 QStringList printTexts() { return trList({u"不控制", u"下单后才能打印"}); }
 QStringList roundTexts()
 {
-    return trList({u"关闭", u"自动抹零到分", u"自动抹零到角", u"自动抹零到元", u"自动抹零到10元", u"自动抹零到100元",
+    // 关闭 names the setting's state here (off), not a button that closes.
+    return QStringList{ttSense(QStringLiteral("关闭状态"), QStringLiteral("关闭"))} +
+           trList({u"自动抹零到分", u"自动抹零到角", u"自动抹零到元", u"自动抹零到10元", u"自动抹零到100元",
                    u"手动抹零到元", u"手动抹零到角", u"手动抹零到分"});
 }
 QStringList roundTypeTexts() { return trList({u"四舍五入", u"只舍不入", u"只入不舍"}); }
@@ -647,7 +650,10 @@ QWidget *SysConfigPage::decimalCard()
                    {u"折扣率小数位", "sysDecimalDiscount", &SysConfigWork::decimalDiscount}};
     for (const auto &s : sliders) {
         SliderBar::Params p;
-        p.title = plainLabel(tt(QString::fromUtf16(s.title)), 14.2 * ENV::fontScale, theme.page.text);
+        QLabel *title = plainLabel(tt(QString::fromUtf16(s.title)), 14.2 * ENV::fontScale, theme.page.text);
+        // The slider's title box is narrow; a longer title than the Chinese takes two lines.
+        title->setWordWrap(true);
+        p.title = title;
         p.min = 0;
         p.max = 4;
         p.value = m_work.*(s.key);

@@ -321,6 +321,7 @@ void MallDesktopPage::buildFrame(bool again)
     }
 }
 
+// trcheck: shown
 QWidget *MallDesktopPage::buildBody()
 {
     auto *content = new QWidget;
@@ -343,6 +344,7 @@ QWidget *MallDesktopPage::buildBody()
     column->addStretch(1);
     return content;
 }
+// trcheck: end
 
 QWidget *MallDesktopPage::ordersCard()
 {
@@ -443,6 +445,7 @@ QWidget *MallDesktopPage::orderButton(const QString &asset, std::function<void()
     return new BadgeHolder(button, badge, 5, 10);
 }
 
+// trcheck: shown
 QWidget *MallDesktopPage::customersRow()
 {
     const QPointer<MallDesktopPage> self(this);
@@ -496,7 +499,9 @@ QWidget *MallDesktopPage::customersRow()
                     4);
     return outer;
 }
+// trcheck: end
 
+// trcheck: shown
 QWidget *MallDesktopPage::newGoodsRow()
 {
     const QPointer<MallDesktopPage> self(this);
@@ -556,6 +561,7 @@ QWidget *MallDesktopPage::newGoodsRow()
     line->addWidget(addButton);
     return outer;
 }
+// trcheck: end
 
 QWidget *MallDesktopPage::moduleRow(const QList<qint64> &ids)
 {

@@ -470,6 +470,7 @@ void PrintEditTemplatePage::choosePaper(int index)
     scheduleRedraw();
 }
 
+// trcheck: shown
 QCoro::Task<void> PrintEditTemplatePage::goSelectPageType(std::optional<qsizetype> index, qint64 rowOrder)
 {
     const QPointer<PrintEditTemplatePage> self(this);
@@ -525,6 +526,7 @@ QCoro::Task<void> PrintEditTemplatePage::goSelectPageType(std::optional<qsizetyp
     // The page does not wait for a new row's editor.
     openEditor(chosen.toString(), nullptr, rowOrder);
 }
+// trcheck: end
 
 QCoro::Task<void> PrintEditTemplatePage::openEditor(QString rowType, PrintRow *row, qint64 rowOrder)
 {

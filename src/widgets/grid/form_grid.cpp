@@ -3,6 +3,7 @@
 #include "util/env.h"
 #include "util/soft_assert.h"
 #include "util/translate.h"
+#include "util/translate_sense.h"
 #include "util/ui_seam.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/grid/data_grid/ui/data_grid.h"
@@ -82,8 +83,9 @@ DataGridLocaleText localeText()
     t.filterGreaterThanOrEqualToText = tt(QStringLiteral("大于等于"));
     t.filterLessThanText = tt(QStringLiteral("小于"));
     t.filterLessThanOrEqualToText = tt(QStringLiteral("小于等于"));
-    // Each weekday under its own name: 二 is Tuesday and 四 Thursday.
-    t.sundayText = tt(QStringLiteral("日"));
+    // Each weekday under its own name: 二 is Tuesday and 四 Thursday; 日 is Sunday here, a day
+    // elsewhere.
+    t.sundayText = ttSense(QStringLiteral("星期日"), QStringLiteral("日"));
     t.mondayText = tt(QStringLiteral("一"));
     t.tuesdayText = tt(QStringLiteral("二"));
     t.wednesdayText = tt(QStringLiteral("三"));

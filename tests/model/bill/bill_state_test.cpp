@@ -53,6 +53,7 @@ protected:
     {
         BillConfigData c;
         c.typeId = type;
+        c.statusNameKey = statusName;
         c.statusName = statusName;
         Firm::billConfigList.insert(type, c);
     }
@@ -79,7 +80,7 @@ protected:
         write(QStringLiteral("zh_TW.json"), R"({"商城订单": "商城訂單", "完成": "完成", "全部": "全部",
             "草稿": "草稿", "已下单": "已下單", "已发货": "已發貨"})");
         write(QStringLiteral("en.json"), R"({"商城订单": "Mall order", "完成": "Done", "全部": "All",
-            "草稿": "Draft", "已下单": "Placed", "已发货": "Shipped"})");
+            "草稿": "Draft", "已下单": "Placed", "已发货": "Shipped", "已保存": "Saved"})");
         Prefs::getInstance().putString(QStringLiteral("currLanguage"), code);
         QCoro::waitFor(Language::init());
         QCoro::waitFor(Language::changeLan());
@@ -105,8 +106,9 @@ TEST_F(BillStateTest, StateNamesFollowTheConfiguredStepsAndTheLanguage)
         QString en;
     };
     const Case cases[] = {
-        {4, 0, 0, "已保存", "已保存", "保存"},
-        {4, 0, 2, "已发货", "已发货", "发货"},
+        // English says a step the server names as done; a step it does not know keeps its name.
+        {4, 0, 0, "已保存", "已保存", "Saved"},
+        {4, 0, 2, "已发货", "已发货", "Shipped"},
         {4, 0, 3, "全部", "全部", "All"},
         {4, 0, -1, "全部", "全部", "All"},
         {4, 2, 0, "商城订单", "商城訂單", "Mall order"},

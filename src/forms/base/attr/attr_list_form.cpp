@@ -18,6 +18,7 @@ DataColumnPtr column(const char *title, const char *field, double width)
 
 } // namespace
 
+// trcheck: shown
 std::vector<DataColumnPtr> AttrListForm::listColumns()
 {
     std::vector<DataColumnPtr> cols;
@@ -30,6 +31,7 @@ std::vector<DataColumnPtr> AttrListForm::listColumns()
     cols.push_back(column("明细", "attr_names", 600));
     return cols;
 }
+// trcheck: end
 
 AttrListForm::AttrListForm()
     : ListFormBase({.prefix = QStringLiteral("attrList"),

@@ -25,6 +25,7 @@ QString cellText(const DataRow &row, const char *field)
 
 } // namespace
 
+// trcheck: shown
 std::vector<DataColumnPtr> ComboGoodsListForm::listColumns()
 {
     const int qtyDecimals = int(Firm::cfg().decimalQty);
@@ -49,6 +50,7 @@ std::vector<DataColumnPtr> ComboGoodsListForm::listColumns()
     cols.push_back(created);
     return cols;
 }
+// trcheck: end
 
 ComboGoodsListForm::ComboGoodsListForm()
     : ListFormBase({.prefix = QStringLiteral("comboList"),

@@ -55,6 +55,7 @@ OwnerListForm::OwnerListForm(QWidget *parent)
 
 OwnerListForm::~OwnerListForm() = default;
 
+// trcheck: shown
 std::vector<DataColumnPtr> OwnerListForm::listColumns()
 {
     std::vector<DataColumnPtr> cols;
@@ -83,6 +84,7 @@ std::vector<DataColumnPtr> OwnerListForm::listColumns()
     cols.push_back(tickColumn("查看他人单据", "view_other_bill", 100));
     return cols;
 }
+// trcheck: end
 
 Json OwnerListForm::rowOf(OwnerData owner)
 {

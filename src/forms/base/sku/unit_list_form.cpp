@@ -54,6 +54,7 @@ Json unitRow(const UnitData &unit)
 
 } // namespace
 
+// trcheck: shown
 std::vector<DataColumnPtr> UnitListForm::listColumns()
 {
     std::vector<DataColumnPtr> cols;
@@ -68,6 +69,7 @@ std::vector<DataColumnPtr> UnitListForm::listColumns()
     cols.push_back(id);
     return cols;
 }
+// trcheck: end
 
 UnitListForm::UnitListForm()
     : ListFormBase(

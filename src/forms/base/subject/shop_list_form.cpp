@@ -17,6 +17,7 @@ DataColumnPtr column(const char *title, const char *field)
 
 } // namespace
 
+// trcheck: shown
 std::vector<DataColumnPtr> ShopListForm::listColumns()
 {
     std::vector<DataColumnPtr> cols;
@@ -31,6 +32,7 @@ std::vector<DataColumnPtr> ShopListForm::listColumns()
     cols.push_back(sys);
     return cols;
 }
+// trcheck: end
 
 ShopListForm::ShopListForm()
     : ListFormBase({.prefix = QStringLiteral("shopList"),

@@ -34,6 +34,7 @@ Json levelRow(const PriceLevelData &level)
 
 } // namespace
 
+// trcheck: shown
 std::vector<DataColumnPtr> PriceLevelForm::listColumns()
 {
     std::vector<DataColumnPtr> cols;
@@ -52,6 +53,7 @@ std::vector<DataColumnPtr> PriceLevelForm::listColumns()
     cols.push_back(flagColumn("系统", "sys"));
     return cols;
 }
+// trcheck: end
 
 PriceLevelForm::PriceLevelForm()
     : ListFormBase({.prefix = QStringLiteral("priceLevel"),

@@ -861,6 +861,7 @@ std::vector<DataColumnPtr> attrTypeColumns()
     return cols;
 }
 
+// trcheck: shown
 std::vector<DataColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<qint64> billId, const QString &formId)
 {
     const qint64 t = typeId;
@@ -1130,6 +1131,7 @@ std::vector<DataColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<qint
                           "exp_days", "sku_cart_state", "whse_id", "spec_id", "color_id", "size_id"});
     return cols;
 }
+// trcheck: end
 
 std::vector<DataColumnPtr> getGoodsBillExpandColumns(qint64 typeId, const QString &formId)
 {

@@ -126,6 +126,7 @@ QStringList BillTotalForm::groupLabels(qint64 typeId)
     return labels;
 }
 
+// trcheck: shown
 std::vector<DataColumnPtr> BillTotalForm::columns(qint64 type)
 {
     using namespace ReportColumns;
@@ -184,6 +185,7 @@ std::vector<DataColumnPtr> BillTotalForm::columns(qint64 type)
     cols.push_back(text(QStringLiteral("备注"), QStringLiteral("comment"), 100));
     return cols;
 }
+// trcheck: end
 
 void BillTotalForm::prepareRows(QList<Json> &rows, const Json &totals, bool costRight)
 {

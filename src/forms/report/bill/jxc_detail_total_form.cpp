@@ -20,6 +20,7 @@
 
 namespace {
 
+// trcheck: shown
 const QString kTitle = QStringLiteral("进销存明细表");
 constexpr qreal kLabelSize = 13;
 
@@ -32,6 +33,7 @@ struct WordColors
     QColor kit = QColor::fromRgba(0xFFFFC107);      // amber
     QColor transfer = QColor::fromRgba(0xFF009688); // teal
 };
+// trcheck: end
 
 QString configText(const std::optional<QString> &text)
 {
@@ -93,6 +95,7 @@ JxcDetailTotalForm::JxcDetailTotalForm(std::shared_ptr<BillTotalModel> model)
 
 JxcDetailTotalForm::~JxcDetailTotalForm() = default;
 
+// trcheck: shown
 std::vector<DataColumnPtr> JxcDetailTotalForm::columns()
 {
     using namespace ReportColumns;
@@ -200,6 +203,7 @@ std::vector<DataColumnPtr> JxcDetailTotalForm::columns()
         cols.push_back(std::move(c));
     return cols;
 }
+// trcheck: end
 
 void JxcDetailTotalForm::addSwitchRow()
 {
@@ -249,6 +253,7 @@ void JxcDetailTotalForm::choose(int &choice, int chosen)
     reload();
 }
 
+// trcheck: shown
 void JxcDetailTotalForm::addSearchRow()
 {
     auto *row = new QWidget(this);
@@ -297,6 +302,7 @@ void JxcDetailTotalForm::addSearchRow()
     line->addStretch(1);
     layout()->addWidget(row);
 }
+// trcheck: end
 
 QCoro::Task<FormGridPage> JxcDetailTotalForm::loadReportPage(int page, int pageSize, std::optional<QString> sortField,
                                                              std::optional<bool> ascending)

@@ -76,10 +76,12 @@ QString OrderTotalForm::gridKey(qint64 typeId)
     return kGridKey + QString::number(typeId);
 }
 
+// trcheck: shown
 QString OrderTotalForm::titleOf(qint64 typeId)
 {
     return tt(typeId == 6 ? QStringLiteral("销售订货统计") : QStringLiteral("进货订货统计"));
 }
+// trcheck: end
 
 QStringList OrderTotalForm::groupLabels(qint64 typeId)
 {
@@ -92,6 +94,7 @@ QStringList OrderTotalForm::groupLabels(qint64 typeId)
     return labels;
 }
 
+// trcheck: shown
 std::vector<DataColumnPtr> OrderTotalForm::columns(qint64 type)
 {
     using namespace ReportColumns;
@@ -150,6 +153,7 @@ std::vector<DataColumnPtr> OrderTotalForm::columns(qint64 type)
     cols.push_back(decimal(QStringLiteral("金额"), QStringLiteral("cart_total"), totalDec, 80, true));
     return cols;
 }
+// trcheck: end
 
 void OrderTotalForm::refreshGroupValue()
 {

@@ -23,6 +23,7 @@
 
 namespace {
 
+// trcheck: shown
 const QString kTitle = QStringLiteral("经营综合统计");
 const QString kAttrField = QStringLiteral("attr_name");
 constexpr int kRowHeight = 30;
@@ -39,6 +40,7 @@ enum Dimension
     dimClass,
     dimGoods
 };
+// trcheck: end
 
 // The target boxes, in their order.
 enum Target
@@ -101,6 +103,7 @@ QLabel *rowTitle(const QString &text)
     return plainLabel(tt(text) + QStringLiteral("："), kTextSize, currentTheme().components.textColor);
 }
 
+// trcheck: shown
 std::vector<DataColumnPtr> overallColumns()
 {
     using namespace ReportColumns;
@@ -174,7 +177,9 @@ std::vector<DataColumnPtr> overallColumns()
             false);
     return cols;
 }
+// trcheck: end
 
+// trcheck: shown
 std::vector<DataColumnGroupPtr> overallGroups()
 {
     const auto group = [](const char *title, QStringList fields) {
@@ -190,6 +195,7 @@ std::vector<DataColumnGroupPtr> overallGroups()
             group("调拨", kTransFields),
             group("生产组装", kPackageFields)};
 }
+// trcheck: end
 
 } // namespace
 
@@ -279,6 +285,7 @@ QWidget *OverallTotalForm::buildDimensionRow()
     return m_dimensionRow;
 }
 
+// trcheck: shown
 QWidget *OverallTotalForm::buildTargetRow()
 {
     const QPointer<OverallTotalForm> self(this);
@@ -306,6 +313,7 @@ QWidget *OverallTotalForm::buildTargetRow()
     line->addWidget(m_targets, 1);
     return row;
 }
+// trcheck: end
 
 void OverallTotalForm::showColumn(const QString &field, bool show)
 {

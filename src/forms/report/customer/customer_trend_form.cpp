@@ -61,6 +61,7 @@ QLabel *coloured(const QString &text, double size, const QColor &colour, QFont::
 
 } // namespace
 
+// trcheck: shown
 CustomerTrendForm::CustomerTrendForm()
     : ListFormBase(Setup{QStringLiteral("customerTrend"), kGridKey, kPageSize, {ActionColumn::number}})
 {
@@ -103,6 +104,7 @@ CustomerTrendForm::CustomerTrendForm()
 
     loadLevels(); // not awaited
 }
+// trcheck: end
 
 CustomerTrendForm::~CustomerTrendForm() = default;
 
@@ -179,6 +181,7 @@ void CustomerTrendForm::choosePeriod(int index)
     m_gridCtrl->buildGridData(true); // not awaited
 }
 
+// trcheck: shown
 QStringList CustomerTrendForm::tooltipLines(int index) const
 {
     if (index < 0 || index >= m_trendList.size())
@@ -190,6 +193,7 @@ QStringList CustomerTrendForm::tooltipLines(int index) const
         lines << tt(QString::fromUtf8(labels[s])) + QStringLiteral("：") + wholeNumber(seriesValue(d, s));
     return lines;
 }
+// trcheck: end
 
 void CustomerTrendForm::showTooltip(bool on, int index)
 {
@@ -336,6 +340,7 @@ QWidget *CustomerTrendForm::buildBarChart()
     return m_barView;
 }
 
+// trcheck: shown
 QWidget *CustomerTrendForm::buildLegend()
 {
     auto *legend = new QWidget;
@@ -350,6 +355,7 @@ QWidget *CustomerTrendForm::buildLegend()
     column->addStretch(1);
     return legend;
 }
+// trcheck: end
 
 QWidget *CustomerTrendForm::buildLevelColumn()
 {

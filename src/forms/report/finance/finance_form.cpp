@@ -28,6 +28,7 @@
 
 namespace {
 
+// trcheck: shown
 const QString kProfitTitle = QStringLiteral("利润表");
 const QString kName = QStringLiteral("subject_name");
 const QString kCode = QStringLiteral("subject_code");
@@ -46,6 +47,7 @@ double rowTotal(const DataRow &row)
     const double v = gridRowValue(row, kTotal).toDouble(&ok);
     return ok ? v : 0;
 }
+// trcheck: end
 
 QLabel *toolLabel(const QString &text)
 {
@@ -228,6 +230,7 @@ void FinanceForm::rebuildShopMenu()
     m_shopHolder->layout()->addWidget(m_shopMenu);
 }
 
+// trcheck: shown
 QWidget *FinanceForm::buildSide(bool left)
 {
     auto *side = new QWidget(this);
@@ -242,6 +245,7 @@ QWidget *FinanceForm::buildSide(bool left)
     column->addWidget(label);
     return side;
 }
+// trcheck: end
 
 void FinanceForm::tabAdded()
 {
@@ -363,6 +367,7 @@ void FinanceForm::reloadGrids()
     m_gridCtrl2->buildGridData(true);
 }
 
+// trcheck: shown
 void FinanceForm::redraw()
 {
     const TextStyle style{kTopSize, QFont::Bold, QColor()};
@@ -383,7 +388,9 @@ void FinanceForm::redraw()
     if (m_period)
         m_period->setRange(m_start, m_end);
 }
+// trcheck: end
 
+// trcheck: shown
 std::vector<DataRowPtr> FinanceForm::printRows() const
 {
     const std::vector<DataColumnPtr> &cols = *m_gridCtrl1->columns;
@@ -415,6 +422,7 @@ std::vector<DataRowPtr> FinanceForm::printRows() const
     rows.push_back(added(tt(profit ? QStringLiteral("利润") : QStringLiteral("所有者权益")), topValue()));
     return rows;
 }
+// trcheck: end
 
 void FinanceForm::openLedger(const DataRowPtr &row)
 {

@@ -67,6 +67,7 @@ std::optional<QDateTime> readDate(const QString &text)
 
 } // namespace
 
+// trcheck: shown
 SaleTrendForm::SaleTrendForm()
     : ListFormBase(Setup{QStringLiteral("saleTrend"), kGridKey, kPageSize, {ActionColumn::number}})
 {
@@ -121,6 +122,7 @@ SaleTrendForm::SaleTrendForm()
     layout()->addWidget(m_chartBox);
     redraw();
 }
+// trcheck: end
 
 SaleTrendForm::~SaleTrendForm() = default;
 

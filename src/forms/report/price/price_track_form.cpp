@@ -134,6 +134,7 @@ bool PriceTrackForm::detailShown() const
     return m_partner || m_goods || m_openGoodsPending || m_openTpPending;
 }
 
+// trcheck: shown
 std::vector<DataColumnPtr> PriceTrackForm::listColumns()
 {
     const int decimals = int(Firm::cfg().decimalPrice);
@@ -142,7 +143,9 @@ std::vector<DataColumnPtr> PriceTrackForm::listColumns()
     cols.push_back(column("最近售价", "sale_price", DataColumnType::doubleType(decimals, true), 120, false));
     return cols;
 }
+// trcheck: end
 
+// trcheck: shown
 std::vector<DataColumnPtr> PriceTrackForm::detailColumns()
 {
     const int decimals = int(Firm::cfg().decimalPrice);
@@ -178,6 +181,7 @@ std::vector<DataColumnPtr> PriceTrackForm::detailColumns()
     cols.push_back(column("时间", "update_time", DataColumnType::dateTime(), 80));
     return cols;
 }
+// trcheck: end
 
 QList<Json> PriceTrackForm::detailRows(const QList<PriceTrackDetailData> &records)
 {

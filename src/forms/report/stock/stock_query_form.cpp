@@ -137,6 +137,7 @@ std::vector<DataColumnPtr> StockQueryForm::warehouseColumns()
     return cols;
 }
 
+// trcheck: shown
 std::vector<DataColumnPtr> StockQueryForm::stockColumns() const
 {
     using namespace ReportColumns;
@@ -235,7 +236,9 @@ std::vector<DataColumnPtr> StockQueryForm::stockColumns() const
     cols.push_back(std::move(updated));
     return cols;
 }
+// trcheck: end
 
+// trcheck: shown
 void StockQueryForm::buildToolbar()
 {
     const QPointer<StockQueryForm> self(this);
@@ -274,6 +277,7 @@ void StockQueryForm::buildToolbar()
              QStringLiteral("stockQueryFilter"));
     addReportExportAndPrint(tt(QStringLiteral("库存查询")));
 }
+// trcheck: end
 
 void StockQueryForm::addSwitchBox(Switch s, const QString &label, const QString &tooltip)
 {

@@ -84,6 +84,7 @@ StockWarnListForm::StockWarnListForm(QString warnType)
 
 StockWarnListForm::~StockWarnListForm() = default;
 
+// trcheck: shown
 std::vector<DataColumnPtr> StockWarnListForm::columns()
 {
     using namespace ReportColumns;
@@ -127,6 +128,7 @@ std::vector<DataColumnPtr> StockWarnListForm::columns()
     cols.push_back(std::move(info));
     return cols;
 }
+// trcheck: end
 
 StockWarnListForm::Warning StockWarnListForm::warningOf(std::optional<double> qty, std::optional<double> orderQty,
                                                         std::optional<double> lower, std::optional<double> upper)

@@ -450,6 +450,7 @@ QWidget *GoodsEditPage::buildFieldCard(bool isNew)
     return FieldCard::column(rows);
 }
 
+// trcheck: shown
 QWidget *GoodsEditPage::buildSwitchCard()
 {
     GoodsInfoModel &m = *d->model;
@@ -542,6 +543,7 @@ QWidget *GoodsEditPage::buildSwitchCard()
     rows << mall;
     return FieldCard::column(rows);
 }
+// trcheck: end
 
 QWidget *GoodsEditPage::buildBody()
 {

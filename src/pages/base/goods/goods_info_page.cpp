@@ -17,6 +17,7 @@
 #include "util/env.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
+#include "util/translate_sense.h"
 #include "util/ui_seam.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/card/field_card.h"
@@ -704,7 +705,7 @@ QWidget *GoodsInfoPage::buildOtherCard()
     const GoodsInfoModel &m = *m_model;
     const GoodsInfoData &g = m.goodsInfo;
     const QString on = tt(QStringLiteral("开启"));
-    const QString off = tt(QStringLiteral("关闭"));
+    const QString off = ttSense(QStringLiteral("关闭状态"), QStringLiteral("关闭"));
     const auto limit = [](const std::optional<qint64> &value) {
         return value ? QString::number(*value) : tt(QStringLiteral("无"));
     };

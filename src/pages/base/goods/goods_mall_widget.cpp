@@ -153,6 +153,7 @@ void GoodsMallWidget::refresh()
     build();
 }
 
+// trcheck: shown
 void GoodsMallWidget::build()
 {
     // The old content goes as a whole; the button whose action asked for the redraw is inside it.
@@ -208,6 +209,7 @@ void GoodsMallWidget::build()
     m_content = content;
     m_column->addWidget(content);
 }
+// trcheck: end
 
 QWidget *GoodsMallWidget::heading()
 {
@@ -221,6 +223,7 @@ QWidget *GoodsMallWidget::heading()
     return box;
 }
 
+// trcheck: shown
 QWidget *GoodsMallWidget::skuImages()
 {
     auto *box = new QWidget;
@@ -272,6 +275,7 @@ QWidget *GoodsMallWidget::skuImages()
     col->addWidget(scroll);
     return box;
 }
+// trcheck: end
 
 QWidget *GoodsMallWidget::videoBox(const VideoData &video, std::function<void()> onTap)
 {
@@ -319,6 +323,7 @@ void GoodsMallWidget::openVideo(const VideoData &video)
         uiToast(opened.error().message);
 }
 
+// trcheck: shown
 QWidget *GoodsMallWidget::videoPart()
 {
     const VideoData &video = m_model.videoData;
@@ -347,7 +352,9 @@ QWidget *GoodsMallWidget::videoPart()
     col->addWidget(shown);
     return box;
 }
+// trcheck: end
 
+// trcheck: shown
 QWidget *GoodsMallWidget::detailImages()
 {
     auto *box = new QWidget;
@@ -396,6 +403,7 @@ QWidget *GoodsMallWidget::detailImages()
                        0, Qt::AlignHCenter);
     return box;
 }
+// trcheck: end
 
 void GoodsMallWidget::moveDetail(qsizetype from, qsizetype to)
 {

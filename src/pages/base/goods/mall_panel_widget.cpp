@@ -52,6 +52,7 @@ void MallPanelWidget::refresh()
     build();
 }
 
+// trcheck: shown
 void MallPanelWidget::build()
 {
     retireLayoutWidget(m_column, m_content);
@@ -130,3 +131,4 @@ void MallPanelWidget::build()
     m_content = content;
     m_column->addWidget(content);
 }
+// trcheck: end

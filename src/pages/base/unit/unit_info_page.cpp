@@ -45,6 +45,7 @@ struct Kind
     const char *panel;
 };
 
+// trcheck: shown
 // In the order the buttons stand.
 constexpr Kind kKinds[] = {{0, "普通", "规格名称"},
                            {1, "主副单位", "副单位"},
@@ -67,6 +68,7 @@ QString description(qint64 kind)
                                  "20包】，【1件=120包】"));
     }
 }
+// trcheck: end
 
 UnitData newUnit()
 {

@@ -329,6 +329,7 @@ QWidget *BillSelectComboPage::buildListFooter()
     return holder;
 }
 
+// trcheck: shown
 void BillSelectComboPage::refreshFooter()
 {
     if (!m_totals)
@@ -350,6 +351,7 @@ void BillSelectComboPage::refreshFooter()
                       line(QStringLiteral("货品款数"), goodsKinds) + QStringLiteral("\n") +
                       line(QStringLiteral("货品数量"), goodsQty));
 }
+// trcheck: end
 
 // --- save ----------------------------------------------------------------------------------------
 

@@ -492,6 +492,7 @@ QWidget *CartBatchIn::priceCell()
     return button;
 }
 
+// trcheck: shown
 QWidget *CartBatchIn::takeStockWidget(const GoodsBatch &batch)
 {
     const BatchInLook look = BatchInLook::current();
@@ -519,3 +520,4 @@ QWidget *CartBatchIn::takeStockWidget(const GoodsBatch &batch)
     label->setObjectName(QStringLiteral("rowDiff"));
     return label;
 }
+// trcheck: end

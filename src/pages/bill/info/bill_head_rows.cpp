@@ -110,6 +110,7 @@ QLabel *rowTitle(const QString &text, QWidget *parent)
     QLabel *l = plainLabel(text, style.titleSize, style.grey);
     l->setParent(parent);
     l->setObjectName(QStringLiteral("headRowTitle"));
+    l->setWordWrap(true); // a title longer than its share of a head row takes two lines
     return l;
 }
 

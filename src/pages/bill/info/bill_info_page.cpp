@@ -10,6 +10,7 @@
 #include "pages/bill/info/bill_receipt_info.h"
 #include "util/json.h"
 #include "util/translate.h"
+#include "util/translate_sense.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
@@ -314,6 +315,7 @@ bool BillInfoPage::billChanged() const
     return m_bm->oldImageFiles.size() != m_bm->imageFiles.size();
 }
 
+// trcheck: shown
 QCoro::Task<void> BillInfoPage::systemBack()
 {
     if (m_exiting)
@@ -360,7 +362,9 @@ QCoro::Task<void> BillInfoPage::systemBack()
             for (const Choice &c : {Choice{"billExitStay", "不退", 0}, Choice{"billExitDrop", "放弃", 1},
                                     Choice{"billExitDraft", "存为草稿", 2}}) {
                 ExIconButton::Params p;
-                p.text = buttonLabel(tt(QString::fromUtf8(c.text)),
+                // Here 放弃 throws the bill away; elsewhere it cancels a dialog.
+                p.text = buttonLabel(c.value == 1 ? ttSense(QStringLiteral("放弃录入"), QString::fromUtf8(c.text))
+                                                  : tt(QString::fromUtf8(c.text)),
                                      TextStyle{15, c.value == 2 ? QFont::Bold : QFont::Normal,
                                                c.value == 2 ? QColor(Qt::white) : currentTheme().page.text});
                 p.backgroundColor = c.value == 2 ? currentTheme().primary : currentTheme().page.pageBackground;
@@ -418,6 +422,7 @@ QCoro::Task<void> BillInfoPage::systemBack()
     }
     leave();
 }
+// trcheck: end
 
 void BillInfoPage::leave()
 {

@@ -87,8 +87,12 @@ QWidget *headRow(const QList<QWidget *> &fields, const QList<int> &flexes)
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
-    for (int i = 0; i < fields.size(); ++i)
+    for (int i = 0; i < fields.size(); ++i) {
+        // The factors share the width whatever the fields' texts ask for, so that a longer
+        // language wraps a title rather than pushing the row past the page.
+        fields[i]->setSizePolicy(QSizePolicy::Ignored, fields[i]->sizePolicy().verticalPolicy());
         line->addWidget(fields[i], flexes.value(i, 1));
+    }
     return row;
 }
 
@@ -707,7 +711,7 @@ QWidget *BillNormalInfo::buildInfoBlock()
     auto *column = new QVBoxLayout(block);
     column->setContentsMargins(kSideMargin + 10, 10, kSideMargin + 10, 10);
     column->setSpacing(6);
-    const QString colon = QStringLiteral("：");
+    const QString colon = tt(QStringLiteral("："));
     const QPointer<BillNormalInfo> self(this);
 
     const QString shopText = tt(QStringLiteral("业务归属")) + colon + bm.shopName;

@@ -72,6 +72,7 @@ BillHeadTapArea *sendRow(const QString &name, const QString &title, bool editabl
     l->setSpacing(6);
     QLabel *t = plainLabel(title, s.titleSize, s.grey);
     t->setFixedWidth(kTitleWidth);
+    t->setWordWrap(true); // a title longer than the column, as in English, takes two lines
     l->addWidget(t, 0, titleAlign);
     *line = l;
     return row;

@@ -310,6 +310,7 @@ void FinanceCashPage::redrawBody()
     m_bodyColumn->addStretch(1);
 }
 
+// trcheck: shown
 QWidget *FinanceCashPage::buildTiles()
 {
     const ThemeData &theme = currentTheme();
@@ -350,6 +351,7 @@ QWidget *FinanceCashPage::buildTiles()
         1);
     return row;
 }
+// trcheck: end
 
 QWidget *FinanceCashPage::buildAccountCard(const CashAccountData &row)
 {

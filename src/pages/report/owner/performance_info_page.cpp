@@ -222,6 +222,7 @@ QWidget *PerformanceInfoPage::buildBill(const PerformanceInfoDataBillList &bill,
     return card;
 }
 
+// trcheck: shown
 QWidget *PerformanceInfoPage::buildBody()
 {
     auto *body = new QWidget;
@@ -259,3 +260,4 @@ QWidget *PerformanceInfoPage::buildBody()
     column->addStretch(1);
     return body;
 }
+// trcheck: end

@@ -83,6 +83,7 @@ QWidget *SaleTrendDetailPage::buildListHead()
     return head;
 }
 
+// trcheck: shown
 QWidget *SaleTrendDetailPage::buildListItem(int, const SaleTrendDetailData &row)
 {
     const ThemeData &theme = currentTheme();
@@ -126,6 +127,7 @@ QWidget *SaleTrendDetailPage::buildListItem(int, const SaleTrendDetailData &row)
     }
     return item;
 }
+// trcheck: end
 
 void SaleTrendDetailPage::onPressedItem(const SaleTrendDetailData &row)
 {

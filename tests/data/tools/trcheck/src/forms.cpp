@@ -20,6 +20,7 @@ void sample(const QString &name, Obj &obj, Obj *ptr)
     auto r = tt(R"(原始"引")");
     auto u = tt(QString::fromUtf8("来自UTF8"));
     auto v = tt("\u4e2d");
+    auto w = tt(name.isEmpty() ? QStringLiteral("甲") : u"乙"_s) + tt(name.size() > 1 ? "丙" : name);
     auto again = tt("普通");
 }
 QString tt(const QString &text);
