@@ -115,6 +115,7 @@
 #include <QDebug>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QAbstractScrollArea>
 #include <QLabel>
 #include <QMimeDatabase>
 #include <QNetworkInformation>
@@ -554,6 +555,28 @@ void applyFirmFormatsToGrid()
     grid.timeFormat = time.isEmpty() ? start.timeFormat : time;
 }
 
+namespace {
+// The phone layout scrolls by dragging and by the wheel: its lists and pages show no scroll bars of
+// the desktop, whatever their own policy. Each scroll area is set once, as it is first polished.
+class PhoneScrollBars : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Polish) {
+            if (auto *area = qobject_cast<QAbstractScrollArea *>(watched)) {
+                area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            }
+        }
+        return false;
+    }
+};
+} // namespace
+
 QCoro::Task<MyApp *> startApp(QStringList arguments)
 {
     // Environment: layout, preferences, server area, fonts, language.
@@ -591,6 +614,8 @@ QCoro::Task<MyApp *> startApp(QStringList arguments)
     } else {
         root->resize(kPhoneWindowSize);
         root->setMinimumSize(kPhoneMinimumWindowSize);
+        // Goes with the window.
+        qApp->installEventFilter(new PhoneScrollBars(root));
     }
 
     Routes::setRoutes(appRouteTable());
