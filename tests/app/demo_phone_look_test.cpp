@@ -8,6 +8,7 @@
 #include "support/eventually.h"
 #include "support/list_row.h"
 #include "support/shown_widget.h"
+#include "sys_routes.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
@@ -239,6 +240,61 @@ TEST_F(DemoPhoneLookTest, ThePickingPageShowsTheQuantityBetweenMinusAndPlus)
     EXPECT_LE(text.right(), plus.left());
     EXPECT_GE(text.width(), number->fontMetrics().horizontalAdvance(QStringLiteral("2")));
     shot(root.get(), QStringLiteral("demo_phone_picking_qty"));
+}
+
+// A sales bill with a line picked on the picking page fits the window's width, down to the
+// narrowest phone window: nothing of the page runs past its right edge.
+TEST_F(DemoPhoneLookTest, ABillWithLinesFitsTheWindowWidth)
+{
+    BillInfoPage *page = newBill(4);
+    ASSERT_NE(page, nullptr);
+    QWidget *select = nullptr;
+    EXPECT_EVENTUALLY((select = shownChild<QWidget>(page, QStringLiteral("billSelectButton"))) != nullptr);
+    tapAt(select);
+    BillSelectGoodsPage *picking = nullptr;
+    EXPECT_EVENTUALLY((picking = qobject_cast<BillSelectGoodsPage *>(top())) != nullptr && !picking->loading &&
+                      listRow(picking, 0) != nullptr);
+    ASSERT_NE(picking, nullptr);
+    tapAt(listRow(picking, 0)->findChild<QtyEditor *>(QStringLiteral("qtyEditor"))->plusButton());
+    tapAt(shownChild<QWidget>(picking, QStringLiteral("saveButton")));
+    EXPECT_EVENTUALLY(top() == page && page->bm().goodsList.size() == 1);
+    for (const int width : {kPhoneWindowSize.width(), kPhoneMinimumWindowSize.width()}) {
+        SCOPED_TRACE(width);
+        root->resize(width, kPhoneWindowSize.height());
+        QWidget *card = nullptr;
+        EXPECT_EVENTUALLY((card = shownChild<QWidget>(page, QStringLiteral("billGoodsCard"))) != nullptr &&
+                          root->width() == width && page->width() == width);
+        QApplication::processEvents();
+        QStringList wide;
+        for (QWidget *w : page->findChildren<QWidget *>())
+            if (w->isVisible() && inWindow(w).right() >= width && w->window() == root.get() &&
+                page->rect().intersects(QRect(w->mapTo(page, QPoint()), w->size())))
+                wide << w->metaObject()->className() + QStringLiteral(":") + w->objectName();
+        EXPECT_TRUE(wide.isEmpty()) << wide.join(u',').toStdString();
+        // The foot of the bill (comment, attachments, invoice state) in view for the picture.
+        for (QScrollArea *area : page->findChildren<QScrollArea *>())
+            if (area->isVisible())
+                area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        QApplication::processEvents();
+        shot(root.get(), QStringLiteral("demo_phone_bill_lines_%1").arg(width));
+    }
+}
+
+// Opened for a goods and a customer, price tracking shows that customer's prices under the
+// customer's name.
+TEST_F(DemoPhoneLookTest, ThePriceTrackingCardShowsTheCustomersName)
+{
+    const std::optional<Json> walkIn = db().record(QStringLiteral("tp"), 1);
+    ASSERT_TRUE(walkIn);
+    const QString name = QString::fromStdString((*walkIn)["name"].get<std::string>());
+    (void)Routes::inst().toNamed(QStringLiteral("PriceTrackPage"),
+                                 QVariantMap{{QStringLiteral("goodsId"), 1}, {QStringLiteral("tpId"), 1}});
+    QLabel *partner = nullptr;
+    EXPECT_EVENTUALLY((partner = qobject_cast<QLabel *>(findShownNamed(QStringLiteral("priceTrackPartner")))) !=
+                      nullptr);
+    ASSERT_NE(partner, nullptr);
+    EXPECT_EQ(partner->text(), name);
+    shot(root.get(), QStringLiteral("demo_phone_price_track_card"));
 }
 
 // The phone's pages scroll by dragging and by the wheel: none of them shows a desktop scroll bar.
