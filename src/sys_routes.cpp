@@ -111,11 +111,11 @@
 #include "widgets/theme/icon_font.h"
 #include "widgets/theme/theme.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDebug>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QAbstractScrollArea>
 #include <QLabel>
 #include <QMimeDatabase>
 #include <QNetworkInformation>

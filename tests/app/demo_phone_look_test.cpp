@@ -68,7 +68,8 @@ protected:
 // window, instead of running past the dialog's right edge.
 TEST_F(DemoPhoneLookTest, DialogsWrapTheirTextInsideThePhoneWindow)
 {
-    const QString message = QStringLiteral("单据已经被其他用户修改过，请退出后重新打开单据再继续修改，以免覆盖别人刚刚保存的内容。");
+    const QString message =
+        QStringLiteral("单据已经被其他用户修改过，请退出后重新打开单据再继续修改，以免覆盖别人刚刚保存的内容。");
     struct Case
     {
         const char *name;
@@ -154,8 +155,8 @@ TEST_F(DemoPhoneLookTest, TheRankingHeadingStandsOutFromTheHeaderColour)
     const QColor card = home->header()->palette().color(QPalette::Window);
     const QColor text = heading->palette().color(QPalette::WindowText);
     const double a = luminance(card), b = luminance(text);
-    EXPECT_GE((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05), 4.5) << text.name().toStdString() << " on "
-                                                                      << card.name().toStdString();
+    EXPECT_GE((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05), 4.5)
+        << text.name().toStdString() << " on " << card.name().toStdString();
     shot(root.get(), QStringLiteral("demo_phone_home_ranking"));
 }
 
@@ -220,7 +221,9 @@ TEST_F(DemoPhoneLookTest, ThePickingPageShowsTheQuantityBetweenMinusAndPlus)
     ASSERT_NE(picking, nullptr);
     int plain = -1;
     for (int i = 0; i < picking->listData.size() && plain < 0; ++i)
-        if (QtyEditor *e = listRow(picking, i) ? listRow(picking, i)->findChild<QtyEditor *>(QStringLiteral("qtyEditor")) : nullptr;
+        if (QtyEditor *e = listRow(picking, i)
+                               ? listRow(picking, i)->findChild<QtyEditor *>(QStringLiteral("qtyEditor"))
+                               : nullptr;
             e && !e->params().isSpec)
             plain = i;
     ASSERT_GE(plain, 0) << "a goods entered without a sheet";

@@ -133,7 +133,9 @@ TEST_F(DemoSysConfigTest, ThePhonePageShowsTheKeptValuesAndTheWheelLeavesItsSlid
                       !list->totals().empty());
     ASSERT_NE(list, nullptr);
     // "数量 245.000": the quantity of the totals at the firm's three decimals, trailing zeros kept.
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("数量 [0-9,]+\\.[0-9]{3}，")).match(list->totalsLine()->plainText()).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("数量 [0-9,]+\\.[0-9]{3}，"))
+                    .match(list->totalsLine()->plainText())
+                    .hasMatch())
         << list->totalsLine()->plainText().toStdString();
     Routes::inst().back();
 

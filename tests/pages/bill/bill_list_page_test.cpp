@@ -369,8 +369,8 @@ TEST_F(BillListPageTest, ATapOpensTheBillWhoseCallbacksOutliveTheList)
 // stays current, so that the next "+" opens one at once.
 TEST_F(BillListPageTest, TheAddButtonAsksTheTypeUntilOneIsCurrent)
 {
-    const QList<std::pair<qint64, const char *>> classes{{0, "期初"}, {1, "进货"}, {4, "销售"}, {5, "销售"},
-                                                          {8, "库存"}, {13, "资金"}, {14, "资金"}};
+    const QList<std::pair<qint64, const char *>> classes{{0, "期初"}, {1, "进货"},  {4, "销售"}, {5, "销售"},
+                                                         {8, "库存"}, {13, "资金"}, {14, "资金"}};
     for (const auto &[type, name] : classes) {
         BillConfigData c = billConfig(type, QStringLiteral("草稿,审核,发货"));
         c.className = QString::fromUtf8(name);

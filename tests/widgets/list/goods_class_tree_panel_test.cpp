@@ -1,6 +1,7 @@
 #include "widgets/list/goods_class_tree_panel.h"
 
 #include "model/firm.h"
+#include "support/test_paths.h"
 #include "util/qstring_print.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/card/ex_icon.h"
@@ -8,7 +9,6 @@
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/list/tree_panel_fixture.h"
-#include "support/test_paths.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/toast/toast.h"
 

@@ -22,8 +22,7 @@ protected:
             return false;
         auto *target = static_cast<QWidget *>(watched);
         if (target == button || button->isAncestorOf(target))
-            m_row->claimMove(
-                button->mapFromGlobal(static_cast<QMouseEvent *>(event)->globalPosition()).toPoint());
+            m_row->claimMove(button->mapFromGlobal(static_cast<QMouseEvent *>(event)->globalPosition()).toPoint());
         return false;
     }
 

@@ -50,8 +50,7 @@ BillOkButtonList::BillOkButtonList(BM &bm, BillHeadProvider &head, BillBodyProvi
     column->addSpacing(10);
 
     const QPointer<BillOkButtonList> self(this);
-    const auto button = [&](int glyph, const QString &text, const QString &name,
-                            std::function<void()> onPressed) {
+    const auto button = [&](int glyph, const QString &text, const QString &name, std::function<void()> onPressed) {
         ExIconButton::Params p;
         p.icon = glyph;
         p.iconSize = 18;
