@@ -41,6 +41,7 @@
 #include "util/state_notify.h"
 #include "util/time_utils.h"
 #include "util/ui_seam.h"
+#include "widgets/dialog/dialog_route.h"
 #include "widgets/dialog/dialog_seam.h"
 #include "widgets/dialog/named_dialogs.h"
 #include "widgets/dialog/send_email_dialog.h"
@@ -51,6 +52,7 @@
 #include "widgets/media/media_picker.h"
 #include "widgets/restart_widget.h"
 #include "widgets/route/app_route_observer.h"
+#include "widgets/screen/screen_state.h"
 
 #include "forms/bill/account_bill_form.h"
 #include "forms/bill/expense_bill_form.h"
@@ -109,9 +111,11 @@
 #include "widgets/theme/icon_font.h"
 #include "widgets/theme/theme.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDebug>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeDatabase>
 #include <QNetworkInformation>
@@ -389,6 +393,31 @@ void MyApp::rebuild()
     m_theme->applyToApp();
 }
 
+void MyApp::keyPressEvent(QKeyEvent *event)
+{
+    const bool back = event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back;
+    RouteNavigator *nav = Routes::inst().navigatorKey();
+    // A dialog or sheet answers its own Esc; the desktop layout's windows theirs.
+    if (!back || m_forwardingKey || ENV::desktopMode || !nav || !DialogRoute::openRoutes().isEmpty())
+        return QWidget::keyPressEvent(event);
+    auto *screen = qobject_cast<ScreenState *>(nav->top());
+    if (!screen)
+        return QWidget::keyPressEvent(event);
+    // With the focus outside the page the key came here first: the page has its say.
+    if (!screen->isAncestorOf(QApplication::focusWidget())) {
+        QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat());
+        m_forwardingKey = true;
+        QCoreApplication::sendEvent(screen, &copy);
+        m_forwardingKey = false;
+        if (copy.isAccepted())
+            return event->accept();
+    }
+    // A page that answers Esc itself has done so already.
+    if (!screen->handlesEscape())
+        screen->requestBack();
+    event->accept();
+}
+
 void MyApp::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange && m_started)
@@ -526,6 +555,28 @@ void applyFirmFormatsToGrid()
     grid.timeFormat = time.isEmpty() ? start.timeFormat : time;
 }
 
+namespace {
+// The phone layout scrolls by dragging and by the wheel: its lists and pages show no scroll bars of
+// the desktop, whatever their own policy. Each scroll area is set once, as it is first polished.
+class PhoneScrollBars : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Polish) {
+            if (auto *area = qobject_cast<QAbstractScrollArea *>(watched)) {
+                area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            }
+        }
+        return false;
+    }
+};
+} // namespace
+
 QCoro::Task<MyApp *> startApp(QStringList arguments)
 {
     // Environment: layout, preferences, server area, fonts, language.
@@ -563,6 +614,8 @@ QCoro::Task<MyApp *> startApp(QStringList arguments)
     } else {
         root->resize(kPhoneWindowSize);
         root->setMinimumSize(kPhoneMinimumWindowSize);
+        // Goes with the window.
+        qApp->installEventFilter(new PhoneScrollBars(root));
     }
 
     Routes::setRoutes(appRouteTable());

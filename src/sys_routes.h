@@ -72,6 +72,8 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    // In the phone layout Esc, like the back key, goes back one page when the page left it.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QWidget *buildContent();
@@ -80,6 +82,7 @@ private:
     std::function<QWidget *()> m_home;
     RestartWidget *m_restart = nullptr;
     bool m_started = false;
+    bool m_forwardingKey = false; // a key handed to the page comes back up here unanswered
 };
 
 // The connection kinds the platform reports, first the main one.

@@ -2,6 +2,7 @@
 
 #include "demo/demo_accounts.h"
 #include "model/firm.h"
+#include "pages/bill/bill_list_page.h"
 #include "pages/config/sys_config_page.h"
 #include "support/eventually.h"
 #include "util/qstring_print.h"
@@ -13,11 +14,20 @@
 #include "widgets/list/list_sheet.h"
 #include "widgets/list/super_selector.h"
 #include "widgets/route/routes.h"
+#include "widgets/slider/slider_bar.h"
+#include "widgets/switch/f_switch.h"
+#include "widgets/switch/item_switch.h"
+#include "widgets/text/super_rich_text.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSpontaneKeyEvent>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -104,6 +114,65 @@ TEST_F(DemoSysConfigTest, SettingsSavedFromTheTitleBarAreKeptAndReloaded)
     EXPECT_DOUBLE_EQ(Firm::cfg().utc, 5.5);
     EXPECT_TRUE(unansweredPaths().isEmpty()) << unansweredPaths().join(QLatin1Char(',')).toStdString();
     StateNotify::inst().cancel(QStringLiteral("refreshHomePage"), &home);
+}
+
+// The phone layout's page over a firm that keeps three quantity decimals with zero padding on:
+// the page shows what the firm keeps, the phone's numbers carry all their decimals, and the wheel
+// over a decimal slider scrolls the page without moving the slider.
+TEST_F(DemoSysConfigTest, ThePhonePageShowsTheKeptValuesAndTheWheelLeavesItsSliders)
+{
+    Json kept = DemoAccounts::firmConfig(db());
+    kept["decimal_qty"] = 3;
+    kept["zero_padding"] = true;
+    db().exec(QStringLiteral("UPDATE firm SET config = ?"), {QString::fromStdString(kept.dump())});
+    ASSERT_NO_FATAL_FAILURE(logInPhone(QString::fromLatin1(kAdmin), QString::fromLatin1(kPassword)));
+
+    (void)Routes::inst().toNamed(QStringLiteral("BillListPage"), QVariant());
+    BillListPage *list = nullptr;
+    EXPECT_EVENTUALLY((list = qobject_cast<BillListPage *>(top())) != nullptr && !list->busy() &&
+                      !list->totals().empty());
+    ASSERT_NE(list, nullptr);
+    // "数量 245.000": the quantity of the totals at the firm's three decimals, trailing zeros kept.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("数量 [0-9,]+\\.[0-9]{3}，"))
+                    .match(list->totalsLine()->plainText())
+                    .hasMatch())
+        << list->totalsLine()->plainText().toStdString();
+    Routes::inst().back();
+
+    (void)Routes::inst().toNamed(QStringLiteral("SysConfigPage"), QVariant());
+    SysConfigPage *page = nullptr;
+    EXPECT_EVENTUALLY((page = qobject_cast<SysConfigPage *>(top())) != nullptr && page->accountsLoaded());
+    ASSERT_NE(page, nullptr);
+    auto *qty = shown<SliderBar>(page, "sysDecimalQty");
+    auto *padding = shown<ItemSwitch>(page, "sysZeroPadding");
+    ASSERT_NE(qty, nullptr);
+    ASSERT_NE(padding, nullptr);
+    EXPECT_EQ(qty->valueText(), QStringLiteral("3"));
+    EXPECT_EQ(qty->slider()->value(), 3);
+    EXPECT_TRUE(padding->fswitch()->value());
+
+    // The wheel turned down over the slider, as a page is scrolled past it: handed to the window
+    // as the system's own event, so that it reaches the widget under the pointer and, left there,
+    // goes on to the widgets around it.
+    QScrollBar *bar = page->scrollController->scrollArea()->verticalScrollBar();
+    QApplication::processEvents(); // the redraw after the accounts' answer keeps the page at its top
+    page->scrollController->scrollArea()->ensureWidgetVisible(qty, 0, 200);
+    QApplication::processEvents();
+    const int before = bar->value();
+    QWidget *window = page->window();
+    const QPoint over = qty->slider()->mapTo(window, qty->slider()->rect().center());
+    ASSERT_EQ(window->childAt(over), qty->slider());
+    for (int turn = 0; turn < 3; ++turn) {
+        QWheelEvent wheel(QPointF(over), QPointF(window->mapToGlobal(over)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        qApp->notify(window->windowHandle(), &wheel);
+    }
+    QApplication::processEvents();
+    EXPECT_EVENTUALLY(bar->value() > before);
+    EXPECT_EQ(qty->slider()->value(), 3);
+    EXPECT_DOUBLE_EQ(page->work().decimalQty, 3);
+    shot(page->window(), QStringLiteral("demo_sys_config_phone"));
 }
 
 } // namespace

@@ -453,6 +453,19 @@ void HomePage::fillBlockView()
     }
     for (const BlockItem &item : std::as_const(m_blocks))
         m_blockLayout->addWidget(item.widget);
+    // The first heading of the blocks stands on the coloured card, in the header's colour: it
+    // takes the header's white, as the firm name does.
+    for (const BlockItem &item : std::as_const(m_blocks)) {
+        const QList<QLabel *> titles =
+            item.widget ? item.widget->findChildren<QLabel *>(QStringLiteral("blockTitle")) : QList<QLabel *>();
+        for (QLabel *title : titles) {
+            QPalette pal = title->palette();
+            pal.setColor(QPalette::WindowText, Qt::white);
+            title->setPalette(pal);
+        }
+        if (!titles.isEmpty())
+            break;
+    }
 
     QLabel *text = buttonLabel(QStringLiteral("+ ") + tt(QStringLiteral("调整首页栏目")),
                                TextStyle{14, QFont::Normal, currentTheme().components.textColor});
@@ -540,7 +553,7 @@ void HomePage::placeHeader()
     if (!m_header)
         return;
     const int offset = m_blockView ? m_blockView->verticalScrollBar()->value() : 0;
-    m_header->setFixedHeight(std::clamp(kHeaderHeight - offset, kCollapsedHeight, kHeaderHeight));
+    m_header->setFixedHeight(std::clamp(kHeaderHeight - offset, kCollapsedHeaderHeight, kHeaderHeight));
 }
 
 bool HomePage::eventFilter(QObject *watched, QEvent *event)
@@ -552,7 +565,7 @@ bool HomePage::eventFilter(QObject *watched, QEvent *event)
         const int h = m_header->height();
         // The strip stands under the toolbar; the icon row covers its foot.
         m_strip->setGeometry(0, kToolbarHeight, w, HomeTabBlock::kHeight);
-        m_strip->setVisible(h > kToolbarHeight + kIconRowHeight);
+        m_strip->setVisible(h > kCollapsedHeaderHeight);
         m_toolbar->setGeometry(0, 0, w, kToolbarHeight);
         const int foot = m_iconRow->preferredSize().height();
         m_iconRow->setGeometry(0, h - foot, w, foot);

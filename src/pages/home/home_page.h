@@ -100,6 +100,8 @@ public:
     static constexpr int kCollapsedHeight = 70;
     static constexpr int kToolbarHeight = 56;
     static constexpr int kIconRowHeight = 50;
+    // Collapsed, the icon row stays under the toolbar's part instead of covering it.
+    static constexpr int kCollapsedHeaderHeight = kCollapsedHeight + kIconRowHeight;
 
     // tabs: the navigator's controller of the six views; the page moves it and follows it.
     explicit HomePage(PageController *tabs, QWidget *parent = nullptr);

@@ -31,6 +31,8 @@ namespace {
 const QMargins kDialogInsets(40, 24, 40, 24);
 // Between the tips dialog's edges and its column.
 const Margins kTipsMargins{24, 14, 24, 10};
+// Between the confirmation dialog's edges and its message.
+constexpr int kConfirmTextMargin = 24;
 
 QLabel *makeLabel(const QString &text, qreal size, int weight, Qt::Alignment align, QColor color = {})
 {
@@ -38,6 +40,17 @@ QLabel *makeLabel(const QString &text, qreal size, int weight, Qt::Alignment ali
     label->setWordWrap(true);
     label->setAlignment(align);
     return label;
+}
+
+// The widest a dialog's text may be: its limit, and never wider than the window leaves between
+// the dialog's insets and the panel's own margins (`padding`), so that a phone-sized window wraps
+// the text instead of cutting it at the panel's edge.
+int textRoom(int limit, int padding)
+{
+    const QWidget *root = DialogEnv::root();
+    if (!root || root->width() <= 0)
+        return limit;
+    return qMax(1, qMin(limit, root->width() - kDialogInsets.left() - kDialogInsets.right() - padding));
 }
 
 // A text is as wide as it naturally runs, up to `maxWidth`, so a short message keeps a small
@@ -99,10 +112,11 @@ QCoro::Task<QVariant> showTipsDialog(TipsDialogArgs args)
         const std::optional<int> textWidth =
             args.width ? std::optional<int>(qMax(*args.width - kTipsMargins.left - kTipsMargins.right, 1))
                        : std::nullopt;
+        const int room = textRoom(args.maxWidth, kTipsMargins.left + kTipsMargins.right);
         if (textWidth)
             content->setFixedWidth(*textWidth);
         else
-            fitTextWidth(content, args.maxWidth);
+            fitTextWidth(content, room);
         DialogButton::Look look;
         look.fill = s.primary;
         look.textColor = s.onPrimary;
@@ -119,8 +133,8 @@ QCoro::Task<QVariant> showTipsDialog(TipsDialogArgs args)
         if (textWidth) {
             column->setFixedWidth(*textWidth);
         } else {
-            column->setMinimumWidth(qMin(232, args.maxWidth));
-            column->setMaximumWidth(args.maxWidth);
+            column->setMinimumWidth(qMin(232, room));
+            column->setMaximumWidth(room);
         }
         Column{kTipsMargins, align(Qt::AlignHCenter, column)}.attachTo(panel);
     }
@@ -143,7 +157,7 @@ QCoro::Task<bool> showConfirmDialog(QString message, ConfirmDialogArgs args)
     auto *text = new SuperRichText({MarkerText(QStringLiteral("┋"), marked)}, message,
                                    SuperRichText::Options{base, args.textAlign, true, true});
     text->setObjectName(QStringLiteral("confirmMessage"));
-    text->setFixedWidth(qMin(text->idealWidth() + 2, 350));
+    text->setFixedWidth(qMin(text->idealWidth() + 2, textRoom(350, 2 * kConfirmTextMargin)));
     const QVariant r = co_await showConfirmContentDialog(text, nullptr, std::move(args));
     co_return r.isValid() && r.toBool();
 }
@@ -181,7 +195,7 @@ QCoro::Task<bool> showCertainDialog(QString message)
     auto *text = makeLabel(message, 13.6, QFont::Normal, Qt::AlignCenter);
     text->setObjectName(QStringLiteral("certainMessage"));
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    fitTextWidth(text, 300);
+    fitTextWidth(text, textRoom(300, 2 * kConfirmTextMargin));
     auto *dialog = new CertainDialog({text, [](bool) {}, nullptr});
     DialogRoute *route = DialogRoute::open(centredPage(dialog, kDialogInsets), dialog, modal(true));
     if (!route)

@@ -494,10 +494,11 @@ QCoro::Task<std::optional<QList<std::optional<qint64>>>> showBillTypeDialog(Bill
         co_return std::nullopt;
     const auto &s = currentTheme().dialog;
     const QString all = tt(QStringLiteral("全部类型"));
+    // A class none of whose types is offered (the opening balances) is no group to choose from.
     QStringList classes{all};
-    for (const BillConfigData &entry : std::as_const(Firm::billConfigList)) {
-        const QString name = entry.className.value_or(QString());
-        if (!classes.contains(name))
+    for (auto it = Firm::billConfigList.cbegin(); it != Firm::billConfigList.cend(); ++it) {
+        const QString name = it->className.value_or(QString());
+        if (kOfferedTypes.contains(it.key()) && !classes.contains(name))
             classes.append(name);
     }
 

@@ -320,9 +320,9 @@ void ClassTreeView::mousePressEvent(QMouseEvent *event)
     if (event->button() == Qt::RightButton) {
         m_pressRow = -1;
         if (index >= 0 && m_params.onMenu) {
-            const QRect r = rowRectAt(index);
+            // The menu opens where the pointer is, as it does for a long press.
             const auto onMenu = m_params.onMenu;
-            onMenu(m_rows[size_t(index)].node->key, viewport()->mapToGlobal(QPoint(r.center().x(), r.bottom() + 1)));
+            onMenu(m_rows[size_t(index)].node->key, viewport()->mapToGlobal(event->position().toPoint()));
         }
         return event->accept();
     }
@@ -380,10 +380,10 @@ void ClassTreeView::onLongPress()
     if (m_pressRow < 0 || m_pressMoved || !m_params.onMenu)
         return;
     m_longPressed = true;
-    const QRect r = rowRectAt(m_pressRow);
     const QString key = m_rows[size_t(m_pressRow)].node->key;
     const auto onMenu = m_params.onMenu;
-    onMenu(key, viewport()->mapToGlobal(QPoint(r.center().x(), r.bottom() + 1)));
+    // At the finger: the press has not moved, or it would be a pan.
+    onMenu(key, viewport()->mapToGlobal(m_pressPos));
 }
 
 bool ClassTreeView::viewportEvent(QEvent *event)

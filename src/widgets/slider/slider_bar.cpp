@@ -6,8 +6,24 @@
 
 #include <QLabel>
 #include <QSlider>
+#include <QWheelEvent>
 
 #include <cmath>
+
+namespace {
+
+// A slider that leaves the wheel to what it lies in: a page scrolled by the wheel must not change
+// the sliders that pass under the pointer. It moves by a press or a drag only.
+class PressOnlySlider : public QSlider
+{
+public:
+    using QSlider::QSlider;
+
+protected:
+    void wheelEvent(QWheelEvent *event) override { event->ignore(); }
+};
+
+} // namespace
 
 void applySliderColors(QSlider &slider, const QColor &active)
 {
@@ -29,7 +45,7 @@ SliderBar::SliderBar(Params params, QWidget *parent) : QWidget(parent), m_params
     if (m_params.title)
         Row{m_params.title}.attachTo(titleBox);
 
-    m_slider = new QSlider(Qt::Horizontal);
+    m_slider = new PressOnlySlider(Qt::Horizontal);
     m_slider->setFixedWidth(int(m_params.sliderWidth));
     m_slider->setRange(0, std::max(m_divisions, 0));
     applySliderColors(*m_slider, RGB::primary);

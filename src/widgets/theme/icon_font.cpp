@@ -148,6 +148,8 @@ const QHash<int, char16_t> &table()
         {0xE0BE, 0xE0BE}, // mail the PDF: email
         // The phone print page.
         {0xE80D, 0xE80D}, // share the preview: share
+        // The phone bill page's title bar.
+        {59082, 0xE929}, // bring back the bill lost unsaved: restore_page
         // The phone bill's after-save buttons.
         {59240, 0xE8F4},  // view the saved bill: visibility
         {58996, 0xE8AD},  // print it: print

@@ -147,21 +147,19 @@ protected:
         QTest::mouseRelease(root()->windowHandle(), Qt::LeftButton, {}, at(w));
         QApplication::processEvents();
     }
-    // A drag towards the start with the button held; the row button took the press, as the
-    // pointer's grab does, so the moves go to it.
+    // A mouse drag towards the start with the button held, through the window: the press, the
+    // moves and the release go to the part of the row under the pointer, as the mouse's do.
     void swipeLeft(QWidget *button, int distance)
     {
         ASSERT_NE(button, nullptr);
-        const QPoint start(button->width() * 8 / 10, button->height() / 2);
-        QTest::mousePress(button, Qt::LeftButton, {}, start);
+        const QPoint start = button->mapTo(root(), QPoint(button->width() * 8 / 10, button->height() / 2));
+        QTest::mousePress(root()->windowHandle(), Qt::LeftButton, {}, start);
         QPoint to = start;
         for (int step = 1; step <= 5; ++step) {
             to = start - QPoint(distance * step / 5, 0);
-            QMouseEvent move(QEvent::MouseMove, to, button->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
-                             Qt::NoModifier);
-            QApplication::sendEvent(button, &move);
+            QTest::mouseMove(root()->windowHandle(), to);
         }
-        QTest::mouseRelease(button, Qt::LeftButton, {}, to);
+        QTest::mouseRelease(root()->windowHandle(), Qt::LeftButton, {}, to);
         QApplication::processEvents();
     }
     void shotTo(const QString &name)
@@ -377,6 +375,48 @@ TEST_F(BillListPageTest, ATapOpensTheBillWhoseCallbacksOutliveTheList)
     delete page;
     onSaved(saved);
     onDeleted();
+}
+
+// While no single type is current, "+" asks for the type, in groups that each offer a type (the
+// opening balances' class offers none and shows no heading); the type chosen opens a new bill and
+// stays current, so that the next "+" opens one at once.
+TEST_F(BillListPageTest, TheAddButtonAsksTheTypeUntilOneIsCurrent)
+{
+    const QList<std::pair<qint64, const char *>> classes{{0, "期初"}, {1, "进货"},  {4, "销售"}, {5, "销售"},
+                                                         {8, "库存"}, {13, "资金"}, {14, "资金"}};
+    for (const auto &[type, name] : classes) {
+        BillConfigData c = billConfig(type, QStringLiteral("草稿,审核,发货"));
+        c.className = QString::fromUtf8(name);
+        Firm::billConfigList.insert(type, c);
+    }
+    BillListPage *page = open();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->singleType().has_value());
+    tap(page->addButton());
+    QWidget *dialog = nullptr;
+    EXPECT_EVENTUALLY((dialog = visible(QStringLiteral("billTypeDialog"))) != nullptr);
+    ASSERT_NE(dialog, nullptr);
+    QStringList headings;
+    for (QLabel *l : dialog->findChildren<QLabel *>(QStringLiteral("billClassName")))
+        headings << l->text();
+    EXPECT_EQ(headings, (QStringList{QStringLiteral("进货"), QStringLiteral("销售"), QStringLiteral("库存"),
+                                     QStringLiteral("资金")}));
+    shotTo(QStringLiteral("bill_list_add_types"));
+    tap(visible(QStringLiteral("billTypeButton1")));
+    BillInfoPage *bill = nullptr;
+    EXPECT_EVENTUALLY((bill = qobject_cast<BillInfoPage *>(phoneTop())) != nullptr);
+    ASSERT_NE(bill, nullptr);
+    EXPECT_EQ(bill->args().typeId, 1);
+    EXPECT_FALSE(bill->args().billId.has_value());
+    EXPECT_EQ(page->singleType(), std::optional<qint64>(1));
+
+    Routes::inst().back();
+    EXPECT_EVENTUALLY(phoneTop() == page);
+    tap(page->addButton());
+    EXPECT_EVENTUALLY((bill = qobject_cast<BillInfoPage *>(phoneTop())) != nullptr);
+    ASSERT_NE(bill, nullptr);
+    EXPECT_EQ(bill->args().typeId, 1);
+    EXPECT_EQ(visible(QStringLiteral("billTypeDialog")), nullptr);
 }
 
 // The swipe's "删除" on a draft asks, deletes and drops the row without reloading the totals; a

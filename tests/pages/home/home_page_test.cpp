@@ -382,7 +382,7 @@ TEST_F(HomePageTest, TheCardShrinksOnceTheHeaderScrolledBeyond95AndIsBackAtOnce)
     EXPECT_EQ(page->header()->height(), HomePage::kHeaderHeight - 96);
     EXPECT_EVENTUALLY_EQ(card->height(), 0);
     bar->setValue(300);
-    EXPECT_EQ(page->header()->height(), HomePage::kCollapsedHeight);
+    EXPECT_EQ(page->header()->height(), HomePage::kCollapsedHeaderHeight);
     bar->setValue(95);
     EXPECT_TRUE(card->expanded());
     EXPECT_EQ(card->height(), AnimateCardBackColor::kExpandedHeight);

@@ -121,11 +121,14 @@ protected:
     {
         UiRootFixture::SetUp();
         m_saved = Firm::billConfigList;
-        // Type 20 is not one a bill is made of: its class shows over an empty row.
-        Firm::billConfigList = {{1, billType(1, QStringLiteral("采购单"), QStringLiteral("采购"))},
+        // Types 0 and 20 are not ones a bill is made of: type 20 stands beside an offered type
+        // of its class, while the class of type 0 offers none and shows no group at all.
+        Firm::billConfigList = {{0, billType(0, QStringLiteral("期初余额"), QStringLiteral("期初"))},
+                                {1, billType(1, QStringLiteral("采购单"), QStringLiteral("采购"))},
                                 {2, billType(2, QStringLiteral("采购退货单"), QStringLiteral("采购"))},
                                 {4, billType(4, QStringLiteral("销售单"), QStringLiteral("销售"))},
                                 {5, billType(5, QStringLiteral("销售退货单"), QStringLiteral("销售"))},
+                                {8, billType(8, QStringLiteral("调拨单"), QStringLiteral("库存"))},
                                 {20, billType(20, QStringLiteral("拆装单"), QStringLiteral("库存"))}};
     }
     void TearDown() override
@@ -168,7 +171,7 @@ TEST_F(BillTypeSheet, ATypeOrAClassHeaderAnswersItsTypeIds)
                             {"采购", {1, 2}},
                             {"全部类型", {std::nullopt}},
                             // A whole class counts every type of it, offered or not.
-                            {"库存", {20}}};
+                            {"库存", {8, 20}}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.tap);
         auto task = showBillTypeDialog();
@@ -205,7 +208,7 @@ TEST_F(BillTypeSheet, WithoutClassChoiceOnlyTypesAnswerAndNoAllHeaderShows)
     for (QLabel *l : root()->findChildren<QLabel *>(QStringLiteral("billClassName")))
         names << l->text();
     names.sort();
-    EXPECT_EQ(names, (QStringList{"库存", "采购", "销售"}));
+    EXPECT_EQ(names, (QStringList{"库存", "采购", "销售"})) << "no heading for the opening balances";
     for (QLabel *l : root()->findChildren<QLabel *>())
         EXPECT_NE(l->text(), QStringLiteral("全部类型"));
     QTest::mouseClick(find<QWidget>("billTypeButton5"), Qt::LeftButton);

@@ -1,6 +1,7 @@
 #include "widgets/list/goods_class_tree_panel.h"
 
 #include "model/firm.h"
+#include "support/test_paths.h"
 #include "util/qstring_print.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/card/ex_icon.h"
@@ -475,17 +476,24 @@ TEST_F(ClassTreePanel, ASiblingOfATopLevelClassRebuildsTheTreeCollapsed)
     EXPECT_EQ(requestCount("POST"), 1);
 }
 
-TEST_F(ClassTreePanel, ALongPressOpensTheMenuAndIsNoTap)
+// The menu of a long press opens at the finger, wherever on the row it pressed.
+TEST_F(ClassTreePanel, ALongPressOpensTheMenuAtTheFingerAndIsNoTap)
 {
     GoodsClassTreePanel *panel = editPanel();
     const QRect r = panel->tree()->rowRect(QStringLiteral("3"));
     QWidget *viewport = panel->tree()->viewport();
-    QTest::mousePress(viewport, Qt::LeftButton, {}, r.center());
+    const QPoint finger(r.left() + 30, r.top() + 4);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, finger);
     ASSERT_TRUE(QTest::qWaitFor([&] { return DialogRoute::openRoutes().size() == 1; }, 3000));
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, r.center());
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, finger);
     EXPECT_NE(DialogRoute::openRoutes().last()->findChild<ExIconButton *>("classMenuRename"), nullptr);
+    QWidget *box = DialogRoute::openRoutes().last()->findChild<QWidget *>(QStringLiteral("contextMenu"));
+    ASSERT_NE(box, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(box->mapToGlobal(QPoint()), viewport->mapToGlobal(finger));
     EXPECT_TRUE(told.isEmpty());
     EXPECT_TRUE(panel->selectedKey().isEmpty());
+    box->window()->grab().save(artefactPath(QStringLiteral("class_tree_long_press_menu.png")));
 }
 
 TEST_F(ClassTreePanel, WithoutEditingNoMenuOpensAndAFailedLoadShowsOnlyTheHeader)

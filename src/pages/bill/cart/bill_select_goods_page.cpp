@@ -59,6 +59,9 @@ constexpr int kAscGlyph = 0xE7F2;
 constexpr int kServiceGlyph = 0xE311;
 constexpr int kComboGlyph = 0xE779;
 constexpr int kSearchGlyph = 59260;
+// The room of the quantity between "−" and "+": the editor sits at its own width at the row's end,
+// where a text that takes the free width would get none.
+constexpr int kQtyTextWidth = 50;
 
 // Colours and sizes of the picking page, from the theme in force.
 struct PickLook
@@ -676,6 +679,7 @@ QWidget *BillSelectGoodsPage::buildListItem(int, const BillGoodsData &goods)
     q.isSpec = needsSheet(goods);
     q.text = qtyCaption(goods);
     q.signedNumber = bm->typeId == 19;
+    q.textWidth = kQtyTextWidth;
     q.onAdd = [this, id] { addQty(id, 1); };
     q.onMinus = [this, id] { addQty(id, -1); };
     q.onSelectSpec = [this, id] { openSheet(id); };

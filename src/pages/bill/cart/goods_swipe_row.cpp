@@ -7,6 +7,8 @@
 
 // Sees the row button's moves before the list does: a drag that goes sideways first is claimed
 // for the row, so that the list does not pan it away; one that goes up or down is the list's.
+// The mouse sends the moves to the part of the row under the pointer (a text, the card), from
+// where they go up to the button: a move to any widget inside the button counts.
 class GoodsSwipeRow::DragClaim : public QObject
 {
 public:
@@ -15,8 +17,12 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::MouseMove && watched == m_row->m_watched)
-            m_row->claimMove(static_cast<QMouseEvent *>(event)->position().toPoint());
+        QWidget *button = m_row->m_watched;
+        if (event->type() != QEvent::MouseMove || !button || !watched->isWidgetType())
+            return false;
+        auto *target = static_cast<QWidget *>(watched);
+        if (target == button || button->isAncestorOf(target))
+            m_row->claimMove(button->mapFromGlobal(static_cast<QMouseEvent *>(event)->globalPosition()).toPoint());
         return false;
     }
 

@@ -432,7 +432,8 @@ void BillInfoPage::leave()
 
 void BillInfoPage::requestBack()
 {
-    leave();
+    // The title's arrow asks as the back key does: a changed new bill is not dropped unasked.
+    systemBack(); // not awaited
 }
 
 void BillInfoPage::keyPressEvent(QKeyEvent *e)

@@ -96,7 +96,7 @@ protected:
     QList<QWidget *> buildHeaderActions() override;
     void buildFrame(bool again) override;
     QCoro::Task<void> initData() override;
-    // The app bar's arrow: an unconditional pop.
+    // The app bar's arrow: the exit of the back key, question and all.
     void requestBack() override;
     void keyPressEvent(QKeyEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;

@@ -734,12 +734,17 @@ QWidget *BillNormalInfo::buildInfoBlock()
     } else {
         column->addWidget(billGreyLine(shopText));
     }
-    QString state = tt(QStringLiteral("单据状态")) + colon + BS::getText(type, bm.source, int(bm.status));
-    if (bm.settle != 0)
-        state += QStringLiteral("，") + tt(QStringLiteral("已结算"));
-    if (bm.source == 2)
-        state += QStringLiteral("，") + tt(QStringLiteral("商城订单"));
-    column->addWidget(billGreyLine(state));
+    // A bill never saved has no state yet: the draft's name ("已保存") would claim a save.
+    if (bm.id != 0) {
+        QString state = tt(QStringLiteral("单据状态")) + colon + BS::getText(type, bm.source, int(bm.status));
+        if (bm.settle != 0)
+            state += QStringLiteral("，") + tt(QStringLiteral("已结算"));
+        if (bm.source == 2)
+            state += QStringLiteral("，") + tt(QStringLiteral("商城订单"));
+        auto *stateLine = billGreyLine(state);
+        stateLine->setObjectName(QStringLiteral("billStateLine"));
+        column->addWidget(stateLine);
+    }
     column->addWidget(billGreyLine(tt(QStringLiteral("制单人")) + colon + bm.makerName));
     {
         DateTimeEditor::Params p;
@@ -761,10 +766,17 @@ QWidget *BillNormalInfo::buildInfoBlock()
     const QString send = BS::getActionName(type, 2);
     const QString who = tt(QStringLiteral("人"));
     const QString when = tt(QStringLiteral("时间"));
-    column->addWidget(billGreyLine(place + QStringLiteral(" ") + who + colon + bm.accountName));
-    column->addWidget(billGreyLine(place + QStringLiteral(" ") + when + colon + bm.accountTime));
-    column->addWidget(billGreyLine(send + QStringLiteral(" ") + who + colon + bm.sendName));
-    column->addWidget(billGreyLine(send + QStringLiteral(" ") + when + colon + bm.sendTime));
+    // A type without that step (a purchase is placed but never shipped) has no rows for it.
+    const auto stepLines = [&](const QString &step, const QString &name, const QString &time, const char *key) {
+        if (step.isEmpty())
+            return;
+        column->addWidget(billGreyLine(step + QStringLiteral(" ") + who + colon + name,
+                                       QStringLiteral("bill%1Name").arg(QLatin1String(key))));
+        column->addWidget(billGreyLine(step + QStringLiteral(" ") + when + colon + time,
+                                       QStringLiteral("bill%1Time").arg(QLatin1String(key))));
+    };
+    stepLines(place, bm.accountName, bm.accountTime, "Place");
+    stepLines(send, bm.sendName, bm.sendTime, "Send");
     column->addWidget(billGreyLine(tt(QStringLiteral("摘要")) + colon + bm.summary));
     if (bm.printCount > 0)
         column->addWidget(billGreyLine(tt(QStringLiteral("打印次数")) + colon + QString::number(bm.printCount)));

@@ -23,6 +23,9 @@ namespace {
 constexpr int kViewGlyph = 59240;
 constexpr int kPrintGlyph = 58996;
 constexpr int kShareGlyph = 58962;
+// Every button carries a glyph before its text, so that the column reads as one set.
+constexpr int kCentreGlyph = 0xE769;
+constexpr int kContinueGlyph = 59104;
 
 } // namespace
 
@@ -47,8 +50,7 @@ BillOkButtonList::BillOkButtonList(BM &bm, BillHeadProvider &head, BillBodyProvi
     column->addSpacing(10);
 
     const QPointer<BillOkButtonList> self(this);
-    const auto button = [&](std::optional<int> glyph, const QString &text, const QString &name,
-                            std::function<void()> onPressed) {
+    const auto button = [&](int glyph, const QString &text, const QString &name, std::function<void()> onPressed) {
         ExIconButton::Params p;
         p.icon = glyph;
         p.iconSize = 18;
@@ -72,16 +74,12 @@ BillOkButtonList::BillOkButtonList(BM &bm, BillHeadProvider &head, BillBodyProvi
         });
     if (m_bm.printAllowed())
         button(kPrintGlyph, tt(QStringLiteral("打印")), QStringLiteral("billOkPrint"), [this] { printBill(); });
-    if (m_bm.typeId == 4 || m_bm.typeId == 5) {
+    // The buttons follow one another: a type that cannot be shared leaves no empty place.
+    if (m_bm.typeId == 4 || m_bm.typeId == 5)
         button(kShareGlyph, tt(QStringLiteral("分享")), QStringLiteral("billOkShare"), [this] { shareBill(); });
-    } else {
-        auto *gap = new QWidget;
-        gap->setFixedSize(kButtonWidth, kButtonHeight);
-        column->addWidget(gap, 0, Qt::AlignHCenter);
-    }
-    button(std::nullopt, tt(QStringLiteral("进入单据中心")), QStringLiteral("billOkCentre"),
+    button(kCentreGlyph, tt(QStringLiteral("进入单据中心")), QStringLiteral("billOkCentre"),
            [this] { openBillCentre(); });
-    button(std::nullopt, tt(QStringLiteral("继续开单")), QStringLiteral("billOkContinue"), [this] {
+    button(kContinueGlyph, tt(QStringLiteral("继续开单")), QStringLiteral("billOkContinue"), [this] {
         continueBill(); // not awaited
     });
     if (!result.warns.isEmpty()) {

@@ -10,6 +10,7 @@
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/layout/flex_list.h"
 #include "widgets/layout/retire_layout.h"
+#include "widgets/layout/wrap_layout.h"
 #include "widgets/media/select_image.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/icon_font.h"
@@ -169,9 +170,9 @@ void NormalComment::redraw()
         m_column->addWidget(divider(s));
         auto *invoice = new QWidget;
         invoice->setObjectName(QStringLiteral("invoiceRow"));
-        auto *line = new QHBoxLayout(invoice);
+        // The choices go under the title when the window is too narrow for both on one line.
+        auto *line = new WrapLayout(6, 4, invoice);
         line->setContentsMargins(0, 4, 0, 4);
-        line->setSpacing(6);
         line->addWidget(styled(tt(QStringLiteral("开票状态")), s.text));
         CheckBoxList::Params p;
         p.items = {tt(QStringLiteral("未开票")), tt(QStringLiteral("已开票")), tt(QStringLiteral("无需票"))};
@@ -187,7 +188,7 @@ void NormalComment::redraw()
         };
         m_invoice = new CheckBoxList(p);
         m_invoice->setObjectName(QStringLiteral("invoiceList"));
-        line->addWidget(m_invoice, 1);
+        line->addWidget(m_invoice);
         m_column->addWidget(invoice);
     }
 }

@@ -169,6 +169,15 @@ QWidget *PriceTrackEditPage::buildPrices()
     const QList<int> stretch{2, 1, 1};
     const int discountDecimals = int(Firm::cfg().decimalDiscount);
     QList<QWidget *> prices;
+    // Whose prices these are: the card stands alone under the page's header, which may show
+    // another partner's picture or none.
+    QString partner = m_args.trackData.tpName.value_or(QString());
+    if (partner.isEmpty())
+        partner = m_args.tpData.name.value_or(QString());
+    QLabel *name = plainLabel(partner, kTextSize + 1, st.text, QFont::Bold);
+    name->setObjectName(QStringLiteral("priceTrackPartner"));
+    name->setContentsMargins(12, 8, 12, 0);
+    prices << name;
     prices << textLine({tt(QStringLiteral("规格")),
                         tt(QStringLiteral("最近")) + QLatin1Char(' ') + m_args.trackData.levelName.value_or(QString()),
                         tt(QStringLiteral("最近折扣"))},

@@ -286,7 +286,7 @@ TEST_F(BillInfoPageTest, AKeptBillWhoseSaveWentOutIsOfferedOnlyWhenTheServerHasN
 
 // The system back closes an untouched bill at once; after a line it asks, "不退" stays, and
 // "放弃" takes the bill's own copy from the cache (another bill's stays) and closes. The app bar's
-// arrow closes a changed bill without asking.
+// arrow asks the same question, and its "存为草稿" keeps the bill as a draft.
 TEST_F(BillInfoPageTest, SystemBackAsksOnlyAfterInput)
 {
     BillInfoPage *page = openNewSale();
@@ -326,14 +326,23 @@ TEST_F(BillInfoPageTest, SystemBackAsksOnlyAfterInput)
     ASSERT_EQ(LostBills::read().size(), 1);
     EXPECT_EQ(LostBills::keyOf(storedCache()), otherKey);
 
+    server.onJson("POST", QStringLiteral("bill/info"),
+                  Json{{"retCode", 0}, {"msg", "ok"}, {"data", {{"id", 902}, {"code", "XS-902"}, {"type_id", 4}}}});
     page = openNewSale();
     ASSERT_NE(page, nullptr);
     addGoods(page, 100, QStringLiteral("螺丝"));
     QWidget *arrow = backArrow(page);
     ASSERT_NE(arrow, nullptr);
     tap(arrow);
+    QWidget *draft = nullptr;
+    EXPECT_EVENTUALLY((draft = visible(QStringLiteral("billExitDraft"))) != nullptr);
+    EXPECT_EQ(phoneTop(), page);
+    keepShot(QStringLiteral("bill_info_page_arrow_question"));
+    tap(draft);
     EXPECT_EVENTUALLY(qobject_cast<BillInfoPage *>(phoneTop()) == nullptr);
     EXPECT_TRUE(DialogRoute::openRoutes().isEmpty());
+    ASSERT_EQ(server.requestsTo(QStringLiteral("bill/info")).size(), 1);
+    EXPECT_EQ(server.requestsTo(QStringLiteral("bill/info"))[0].bodyJson()["status"], 0);
 }
 
 // "存为草稿" that the server refuses keeps the question open; once it is accepted the bill is

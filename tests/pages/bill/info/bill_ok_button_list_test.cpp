@@ -64,7 +64,8 @@ protected:
 };
 
 // The number and result head the block; "查看" needs the saved id, "打印" a placed bill or no
-// print control, "分享" a sales bill or return; the warnings show under the buttons.
+// print control, "分享" a sales bill or return; the warnings show under the buttons. The buttons
+// share one look, a glyph before the text, and follow one another with no empty place between.
 TEST_F(BillOkButtonListTest, ShowsTheResultAndTheNextSteps)
 {
     struct Case
@@ -110,10 +111,21 @@ TEST_F(BillOkButtonListTest, ShowsTheResultAndTheNextSteps)
         EXPECT_EQ(visible<QLabel>(QStringLiteral("billOkCode"))->text(), QStringLiteral("XS-901"));
         EXPECT_EQ(visible<QLabel>(QStringLiteral("billOkTips"))->text(), c.tips);
         EXPECT_EQ(visible(QStringLiteral("billOkWarns")), nullptr);
-        for (ExIconButton *b : block()->findChildren<ExIconButton *>())
+        QList<ExIconButton *> shown = block()->findChildren<ExIconButton *>();
+        std::sort(shown.begin(), shown.end(), [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
+        for (int i = 0; i < shown.size(); ++i) {
+            ExIconButton *b = shown[i];
+            SCOPED_TRACE(b->objectName().toStdString());
             EXPECT_EQ(b->size(), QSize(BillOkButtonList::kButtonWidth, BillOkButtonList::kButtonHeight));
-        if (c.type == 4 && c.printControl == 0)
-            keepShot(QStringLiteral("bill_ok_button_list_sale"));
+            EXPECT_TRUE(b->params().icon.has_value());
+            EXPECT_EQ(b->params().infoStyle, shown.first()->params().infoStyle);
+            EXPECT_EQ(b->params().backgroundColor, shown.first()->params().backgroundColor);
+            if (i > 0)
+                EXPECT_EQ(b->y() - shown[i - 1]->geometry().bottom(), shown[1]->y() - shown[0]->geometry().bottom());
+        }
+        if (c.printControl == 0)
+            keepShot(c.type == 4 ? QStringLiteral("bill_ok_button_list_sale")
+                                 : QStringLiteral("bill_ok_button_list_purchase"));
         leave();
     }
 
