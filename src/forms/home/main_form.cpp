@@ -272,13 +272,11 @@ void MainForm::redraw()
     rebuild();
 }
 
-void MainForm::changeEvent(QEvent *event)
+void MainForm::followLanguage()
 {
     // The title bar, the left menu and the status bar are made again in the new language; the
     // tab view stays, and its tabs and forms follow the change on their own.
-    if (event->type() == QEvent::LanguageChange)
-        redraw();
-    WindowState::changeEvent(event);
+    redraw();
 }
 
 void MainForm::onShow()

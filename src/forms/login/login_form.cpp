@@ -420,13 +420,11 @@ void LoginForm::areaChanged()
     refreshBtnText(m_account);
 }
 
-void LoginForm::changeEvent(QEvent *event)
+void LoginForm::followLanguage()
 {
-    if (event->type() == QEvent::LanguageChange && frameBuilt())
-        // Later, so that the language chooser that switched has finished with its widgets.
-        QMetaObject::invokeMethod(
-            this, [this] { rebuild(); }, Qt::QueuedConnection);
-    WindowState::changeEvent(event);
+    // Later, so that the language chooser that switched has finished with its widgets.
+    QMetaObject::invokeMethod(
+        this, [this] { rebuild(); }, Qt::QueuedConnection);
 }
 
 QWidget *LoginForm::title()

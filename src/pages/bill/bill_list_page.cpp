@@ -424,6 +424,12 @@ void BillListPage::buildFrame(bool again)
     redraw();
 }
 
+void BillListPage::followLanguage()
+{
+    m_model->retranslate();
+    ScreenState::followLanguage();
+}
+
 void BillListPage::resizeEvent(QResizeEvent *event)
 {
     ScreenState::resizeEvent(event);
