@@ -16,11 +16,13 @@
 #include "util/prefs.h"
 #include "util/seam_timer.h"
 #include "util/translate.h"
+#include "widgets/editor/text_editor.h"
 #include "widgets/grid/data_grid/ui/data_body_columns.h"
 #include "widgets/grid/data_grid/ui/data_grid.h"
 #include "widgets/grid/form_grid.h"
 #include "widgets/route/form_tab_controller.h"
 #include "widgets/text/plain_label.h"
+#include "widgets/text/super_rich_text.h"
 #include "widgets/text/total_text.h"
 #include "widgets/toast/toast.h"
 
@@ -91,8 +93,22 @@ bool elided(const QString &shown)
     return shown.trimmed().endsWith(kEllipsis);
 }
 
+// A colon of the Chinese form straight after a Latin letter, where the language writes its own.
+bool latinThenWideColon(const QString &text)
+{
+    for (qsizetype i = text.indexOf(QChar(0xFF1A)); i > 0; i = text.indexOf(QChar(0xFF1A), i + 1)) {
+        qsizetype before = i - 1;
+        while (before > 0 && text.at(before).isSpace())
+            --before;
+        if (text.at(before).script() == QChar::Script_Latin && text.at(before).isLetter())
+            return true;
+    }
+    return false;
+}
+
 // What the screens' own layouts make of their texts: each text whole in its box, or cut with an
-// ellipsis by its widget, and no two texts of one parent drawn over each other.
+// ellipsis by its widget, the hints of empty fields whole, no Latin word followed by the Chinese
+// colon, and no two texts of one parent drawn over each other.
 class TextFit
 {
 public:
@@ -106,6 +122,13 @@ public:
         for (QAbstractButton *button : screen->findChildren<QAbstractButton *>())
             if (button->isVisibleTo(screen->window()) && button->window() == screen->window())
                 checkButton(button);
+        for (TextEditor *editor : screen->findChildren<TextEditor *>())
+            if (editor->isVisibleTo(screen->window()) && editor->window() == screen->window())
+                checkHint(editor);
+        for (QWidget *w : screen->findChildren<QWidget *>())
+            if (auto *rich = dynamic_cast<SuperRichText *>(w);
+                rich && w->isVisibleTo(screen->window()) && w->window() == screen->window())
+                checkColon(w, rich->plainText());
         for (QTabBar *bar : screen->findChildren<QTabBar *>())
             if (bar->isVisibleTo(screen->window()))
                 checkTabs(bar);
@@ -147,6 +170,23 @@ public:
     }
 
 private:
+    void checkHint(TextEditor *editor)
+    {
+        if (!editor->text().isEmpty())
+            return;
+        const QString hint = editor->hintText().value_or(tt(QStringLiteral("请输入")));
+        if (editor->shownHint() != hint)
+            problems << QStringLiteral("cut: hint of %1 in %2, \"%3\" drawn as \"%4\"")
+                            .arg(describe(editor), placeOf(editor), hint, editor->shownHint());
+        checkColon(editor, hint);
+    }
+
+    void checkColon(const QWidget *w, const QString &text)
+    {
+        if (latinThenWideColon(text))
+            problems << QStringLiteral("colon: %1 in %2, text \"%3\"").arg(describe(w), placeOf(w), text);
+    }
+
     void cut(const QWidget *w, const QString &text, int need, int box, const char *what = "width")
     {
         problems << QStringLiteral("cut: %1 in %2, text \"%3\": %4 %5 in a box of %6")
@@ -162,6 +202,7 @@ private:
         const bool rich = label->textFormat() == Qt::RichText ||
                           (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
         const QString text = shownText(label->text(), rich);
+        checkColon(label, text);
         if (text.trimmed().isEmpty() || elided(text))
             return;
         const int m = label->margin();
@@ -218,6 +259,7 @@ private:
     void checkButton(QAbstractButton *button)
     {
         const QString text = shownText(button->text(), false);
+        checkColon(button, text);
         if (text.trimmed().isEmpty() || elided(text))
             return;
         auto *tool = qobject_cast<QToolButton *>(button);
@@ -464,6 +506,8 @@ TEST_P(DemoLanguageScreensTest, TextsFitTheirBoxes)
     ManualClock::advance(kAccountWaitMs);
     EXPECT_EVENTUALLY(mainButtonText() == tt(QStringLiteral("登录")) && field("loginPassword"));
     ASSERT_TRUE(field("loginPassword"));
+    // The password row with its hint, before anything is typed there.
+    look(QStringLiteral("login_password"), top());
     type(field("loginPassword"), QString::fromLatin1(kPassword));
     click(part("loginMain"));
     waitForMainWindow();

@@ -232,7 +232,7 @@ QWidget *MainForm::statusBar()
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(10, 4, 10, 4);
     row->setSpacing(0);
-    const QString colon = QStringLiteral("：");
+    const QString colon = tt(QStringLiteral("："));
     auto *area = plainLabel(tt(QStringLiteral("区域")) + colon + tt(ServerArea::currArea().title), 12, color);
     area->setObjectName(QStringLiteral("statusArea"));
     auto *shop = plainLabel(tt(QStringLiteral("机构")) + colon + Firm::data.shopName, 12, color);

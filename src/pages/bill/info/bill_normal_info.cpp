@@ -456,7 +456,7 @@ QString BillNormalInfo::sectionText(const QString &title, bool expand) const
     const bool mask = UserRights::masksCostOf(type);
     QString text;
     if (!title.isEmpty())
-        text = QStringLiteral("┋") + title + QStringLiteral("：┋");
+        text = QStringLiteral("┋") + title + tt(QStringLiteral("：")) + QStringLiteral("┋");
     text += ttArgs(QStringLiteral("共 ┋%s┋ 款，数量 ┋%s┋ ，金额 ┋%s┋"),
                    {toIntStr(count), roundToQty(qty), roundToCurrency(amount, {.mask = mask})});
     return text;
@@ -680,7 +680,7 @@ QWidget *BillNormalInfo::buildInfoBlock()
     auto *column = new QVBoxLayout(block);
     column->setContentsMargins(kSideMargin + 10, 10, kSideMargin + 10, 10);
     column->setSpacing(6);
-    const QString colon = QStringLiteral("：");
+    const QString colon = tt(QStringLiteral("："));
     const QPointer<BillNormalInfo> self(this);
 
     const QString shopText = tt(QStringLiteral("业务归属")) + colon + bm.shopName;

@@ -15,8 +15,8 @@ void pendingPartCard(QWidget *owner, const QString &name, const QString &title, 
     owner->setObjectName(name);
     auto *column = new QVBoxLayout(owner);
     column->setContentsMargins(10, 0, 10, 10);
-    QLabel *line =
-        plainLabel(title + QStringLiteral("：") + PendingScreen::pendingText(), 12, currentTheme().page.secondaryText);
+    QLabel *line = plainLabel(title + tt(QStringLiteral("：")) + PendingScreen::pendingText(), 12,
+                              currentTheme().page.secondaryText);
     line->setWordWrap(true);
     FlexList::Params card;
     if (first)
