@@ -1,10 +1,13 @@
 #include "forms/list_form_base.h"
 
 #include "forms/list_form_toolbar.h"
+#include "widgets/editor/text_editor.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 ListFormBase::ListFormBase(Setup setup, QWidget *parent)
     : QWidget(parent), m_gridCtrl(std::make_unique<FormGridController>()), m_setup(std::move(setup))
@@ -110,5 +113,20 @@ void ListFormBase::tabAdded()
     QWidget *holder = m_body ? m_body : this;
     m_grid = new FormGrid(std::move(p), holder);
     m_grid->setObjectName(m_setup.prefix + QStringLiteral("Grid"));
+    if (m_startPlace)
+        m_grid->startAt(*std::exchange(m_startPlace, std::nullopt));
     static_cast<QBoxLayout *>(holder->layout())->addWidget(m_grid, 1);
+}
+
+void ListFormBase::takeOver(TabForm &old)
+{
+    auto *before = dynamic_cast<ListFormBase *>(&old);
+    if (!before)
+        return;
+    m_searchText = before->m_searchText;
+    // Set as the program's text: it reports no search, the first load reads it.
+    if (m_search && before->m_search)
+        m_search->editor()->setText(before->m_search->text());
+    if (before->m_grid)
+        m_startPlace = before->m_grid->place();
 }

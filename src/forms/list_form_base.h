@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -52,6 +53,8 @@ public:
 
     // Builds the grid, once.
     void tabAdded() override;
+    // The search text, and the grid's place once the new grid has loaded.
+    void takeOver(TabForm &old) override;
 
 protected:
     ListFormBase(Setup setup, QWidget *parent = nullptr);
@@ -100,6 +103,7 @@ private:
     QString m_searchText;
     QWidget *m_body = nullptr;
     FormGrid *m_grid = nullptr;
+    std::optional<FormGrid::Place> m_startPlace;
 };
 
 template <typename Form, typename Load>

@@ -82,15 +82,14 @@ Json selectedIds(const QList<BillListData> &bills)
     return ids;
 }
 
-} // namespace
-
-BillListModel::BillListModel() : drawerData(std::make_shared<BillListDrawerData>())
+// The sort and group choices, their words in the language in force.
+QList<BillSortOption> sortOptions()
 {
     const auto option = [](const char *title, const char *tips, const char *key, bool group) {
         return BillSortOption{tt(QString::fromUtf8(title)), *tips ? tt(QString::fromUtf8(tips)) : QString(),
                               QString::fromUtf8(key), group};
     };
-    sortList = {
+    return {
         option("排序", "", "", false),
         option("创建时间", "按创建时间先后排序", "id", false),
         option("下单时间", "按下单时间先后排序", "account_time", false),
@@ -104,6 +103,12 @@ BillListModel::BillListModel() : drawerData(std::make_shared<BillListDrawerData>
         option("仓库", "按销售仓库分组排序", "whse", true),
         option("下单时间", "按单据发货时间分组排序", "account_time", true),
     };
+}
+
+} // namespace
+
+BillListModel::BillListModel() : drawerData(std::make_shared<BillListDrawerData>()), sortList(sortOptions())
+{
     // Each member is read on its own; one of the wrong kind keeps its start value.
     const std::optional<Json> stored = Prefs::getInstance().getObject(kQueryKey);
     if (!stored || !stored->is_object())
@@ -196,10 +201,22 @@ void BillListModel::buildBillListParams(std::optional<qint64> billId, std::optio
     putId("placer_id", idOf(d.placer));
     putId("sender_id", idOf(d.sender));
 
+    retitle();
+}
+
+void BillListModel::retitle()
+{
+    const BillListDrawerData &d = *drawerData;
     if (typesChosen(d.typeIdList))
         title = configText(*d.typeIdList.first(), d.typeIdList.size() == 1);
     else
         title = tt(QStringLiteral("单据中心"));
+}
+
+void BillListModel::retranslate()
+{
+    retitle();
+    sortList = sortOptions();
 }
 
 QCoro::Task<QList<BillListData>> BillListModel::loadBillListPage(int pageNo, int size, BillListPageQuery query)

@@ -65,6 +65,11 @@ public:
     QString groupKey;
     QList<BillListData> billList;
     QString title;
+    // Sets title from the filter's bill types, in the language in force (each list request sets
+    // it too).
+    void retitle();
+    // The title and the sort choices' words, after a language switch.
+    void retranslate();
     // The query of the latest list or sums request; the batches send it as it is, so that the
     // server knows the filtered set a select-all stands for.
     Json params = Json::object();

@@ -103,13 +103,14 @@ UiSelectorRow TpModel::mergeRow(const Json &row, const QString &search)
         name.replace(search, marked);
     }
     UiSelectorRow out;
-    out.text = QStringLiteral("‡") + tt(QStringLiteral("电话")) + QStringLiteral("：‡") + tel + QStringLiteral("\n‡") +
-               tt(QStringLiteral("客户")) + QStringLiteral("：‡") + name;
+    out.text = QStringLiteral("‡") + tt(QStringLiteral("电话")) + tt(QStringLiteral("：")) + QStringLiteral("‡") + tel +
+               QStringLiteral("\n‡") + tt(QStringLiteral("客户")) + tt(QStringLiteral("：")) + QStringLiteral("‡") +
+               name;
     if (row.is_object()) {
         const auto it = row.find("debt");
         const NumArg debt = it == row.end() ? NumArg() : NumArg(*it);
         if (!debt.isNull() && dynamicToDouble(debt) != 0)
-            out.trailing = tt(QStringLiteral("欠款")) + QStringLiteral("：") + roundToTotal(debt);
+            out.trailing = tt(QStringLiteral("欠款")) + tt(QStringLiteral("：")) + roundToTotal(debt);
     }
     return out;
 }

@@ -191,7 +191,7 @@ QWidget *LabelTemplatePanel::prefixRow()
     prefix->setMinimumWidth(60);
     box->addWidget(prefix);
     box->addStretch(1);
-    QLabel *data = rowTitle(tt(QStringLiteral("数据")) + QStringLiteral("："), 0);
+    QLabel *data = rowTitle(tt(QStringLiteral("数据")) + tt(QStringLiteral("：")), 0);
     data->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box->addWidget(data);
     auto *chooser = new ExIconButton({.icon = kGlyphList,

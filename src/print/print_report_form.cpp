@@ -332,9 +332,9 @@ private:
     // the paper is too narrow for them side by side.
     void layFooter()
     {
-        const QString maker = tt(QStringLiteral("制单人")) + QStringLiteral("：") + m_page.maker;
-        const QString time = tt(QStringLiteral("打印时间")) + QStringLiteral("：") + m_page.printTime;
-        m_pageLabel = tt(QStringLiteral("页码")) + QStringLiteral("：");
+        const QString maker = tt(QStringLiteral("制单人")) + tt(QStringLiteral("：")) + m_page.maker;
+        const QString time = tt(QStringLiteral("打印时间")) + tt(QStringLiteral("：")) + m_page.printTime;
+        m_pageLabel = tt(QStringLiteral("页码")) + tt(QStringLiteral("："));
         // The widest page number the document can have holds the place of every page's.
         const QString widestPage = m_pageLabel + QStringLiteral("%1/%1").arg(PrintReportPdf::kMaxPages);
         const double makerWidth = m_body.advance(maker);

@@ -134,6 +134,8 @@ TEST_P(DemoLanguageScreensTest, TextsFitTheirBoxes)
     ManualClock::advance(kAccountWaitMs);
     EXPECT_EVENTUALLY(mainButtonText() == tt(QStringLiteral("登录")) && field("loginPassword"));
     ASSERT_TRUE(field("loginPassword"));
+    // The password row with its hint, before anything is typed there.
+    look(QStringLiteral("login_password"), top());
     type(field("loginPassword"), QString::fromLatin1(kPassword));
     click(part("loginMain"));
     waitForMainWindow();

@@ -5,18 +5,28 @@
 #include "forms/bill/goods_bill_form.h"
 #include "forms/home/home_tab_view.h"
 #include "forms/home/main_form.h"
+#include "model/bill_list_model.h"
 #include "model/firm.h"
+#include "pages/bill/bill_list_page.h"
+#include "pages/config/firm_info_page.h"
+#include "pages/config/sys_config_page.h"
 #include "support/eventually.h"
+#include "util/env.h"
 #include "util/json.h"
 #include "util/language.h"
 #include "util/seam_timer.h"
 #include "util/session.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/display/language_select.h"
+#include "widgets/editor/click_item.h"
+#include "widgets/editor/search_editor.h"
+#include "widgets/editor/text_editor.h"
 #include "widgets/grid/data_grid/ui/data_body_columns.h"
 #include "widgets/grid/data_grid/ui/data_grid.h"
 #include "widgets/grid/data_grid/ui/data_sum_footer.h"
 #include "widgets/grid/form_grid.h"
+#include "widgets/list/list_sheet.h"
+#include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/route/form_tab_controller.h"
 #include "widgets/tab_bar/ex_tab.h"
 #include "widgets/text/super_rich_text.h"
@@ -28,8 +38,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QSqlQuery>
 #include <QTabBar>
 #include <QTextDocument>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -227,6 +240,59 @@ protected:
         ASSERT_EQ(Language::currLan().code, code);
     }
 
+    // Chooses the language in the settings page's language row, as the user does, and waits until
+    // the switch is through.
+    void switchInSettings(SysConfigPage *page, const QString &code)
+    {
+        const QList<LanguageItem> &languages = Language::lanList();
+        const auto at =
+            std::find_if(languages.begin(), languages.end(), [&](const LanguageItem &l) { return l.code == code; });
+        ASSERT_NE(at, languages.end()) << code.toStdString();
+        auto *item = shown<ClickItem>(page, "sysLanguage");
+        ASSERT_NE(item, nullptr);
+        // Scrolled into the window once the page has laid its rows out.
+        const auto inView = [&] {
+            page->scrollController->scrollArea()->ensureWidgetVisible(item);
+            QApplication::processEvents();
+            const QRect at(item->valueArea()->mapTo(item->window(), QPoint()), item->valueArea()->size());
+            return item->window()->rect().contains(at.center());
+        };
+        EXPECT_EVENTUALLY(inView());
+        clickThroughWindow(item->valueArea());
+        ShowListWidget *sheet = nullptr;
+        EXPECT_EVENTUALLY((sheet = shownNamed<ShowListWidget>("listSheetPage")) != nullptr);
+        ASSERT_NE(sheet, nullptr);
+        clickThroughWindow(sheet->items().at(int(at - languages.begin())));
+        EXPECT_EVENTUALLY(Language::currLan().code == code && shownNamed<ShowListWidget>("listSheetPage") == nullptr &&
+                          ToastHost::toasts().isEmpty());
+        ASSERT_EQ(Language::currLan().code, code);
+        // The posted change reaches every window, and the scroll places come back a turn later.
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+
+    // A turn of the mouse wheel over w: dx and dy in wheel steps, positive towards the end.
+    static void turnWheel(QWidget *w, int dx, int dy)
+    {
+        ASSERT_NE(w, nullptr);
+        const QPointF at = QRectF(w->rect()).center();
+        QWheelEvent wheel(at, w->mapToGlobal(at), QPoint(), QPoint(-120 * dx, -120 * dy), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &wheel);
+        QApplication::processEvents();
+    }
+
+    // Whether a label under w shows text.
+    static bool showsLabel(QWidget *w, const QString &text)
+    {
+        if (!w)
+            return false;
+        const QList<QLabel *> labels = w->findChildren<QLabel *>();
+        return std::any_of(labels.begin(), labels.end(),
+                           [&](const QLabel *l) { return l->isVisibleTo(w->window()) && l->text() == text; });
+    }
+
     // Counts the language changes a window is told of.
     struct LanguageChangeSeen : QObject
     {
@@ -362,6 +428,137 @@ TEST_F(DemoLanguageSwitchTest, MainWindowAndOpenBillFollowTheLanguageThereAndBac
     shot(root.get(), QStringLiteral("language_switch_back"));
     ASSERT_EQ(selectedForm<GoodsBillForm>(), bill.data());
     EXPECT_EQ(bill->gridCtrl().rows().size(), 2u);
+}
+
+// The admin searches the bill centre, filters it to placed bills and scrolls it sideways and
+// down, then opens the firm centre and switches the interface to English in the settings page
+// opened from there. The firm centre beneath the settings follows; the bill centre, made again in
+// English, keeps the search, the filter, its rows and its place.
+TEST_F(DemoLanguageSwitchTest, FloatingPagesFollowASwitchAndARemadeViewKeepsItsPlace)
+{
+    QSqlQuery q = db().exec(QStringLiteral("SELECT code FROM bill WHERE status = 1 ORDER BY id LIMIT 1"));
+    ASSERT_TRUE(q.next());
+    // A beginning several placed bills share.
+    const QString searched = q.value(0).toString().left(2);
+    ASSERT_EQ(searched.size(), 2);
+    startAsAdmin();
+    ASSERT_FALSE(HasFailure());
+    (void)Routes::inst().toNamed(QStringLiteral("BillListForm"), QVariant());
+    EXPECT_EVENTUALLY(billCentreLoaded());
+    BillListForm *centre = selectedForm<BillListForm>();
+    ASSERT_NE(centre, nullptr);
+
+    TextEditor *search = centre->searchEditor()->editor();
+    click(search->field());
+    QTest::keyClicks(search->field(), searched);
+    ManualClock::advance(SearchEditor::kSearchDelayMs);
+    EXPECT_EVENTUALLY(centre->model().searchText == searched && billCentreLoaded());
+
+    click(shown(centre, "billListFilterButton"));
+    QWidget *placed = nullptr;
+    EXPECT_EVENTUALLY((placed = shownNamed<QWidget>("billFilterStatus1")) != nullptr);
+    click(placed);
+    QApplication::processEvents();
+    click(shownNamed<QWidget>("billFilterApply"));
+    // Loaded again with the filter: the latest list request asked for placed bills only.
+    const auto filtered = [&] {
+        const Json &params = centre->model().params;
+        return params.contains("status") && params["status"] == 1;
+    };
+    EXPECT_EVENTUALLY(shownNamed<QWidget>("billListFilter") == nullptr && filtered() && billCentreLoaded());
+    ASSERT_EQ(centre->model().drawerData->status, 1);
+
+    QWidget *body = centre->grid()->grid()->part(DataGridStackName::BodyRows);
+    turnWheel(body, 4, 2);
+    const FormGrid::Place before = centre->grid()->place();
+    EXPECT_GT(before.left, 0);
+    const size_t rows = centre->gridCtrl().rows().size();
+
+    QWidget *logo = shownNamed<QWidget>("firmLogo");
+    ASSERT_NE(logo, nullptr);
+    clickThroughWindow(logo);
+    FirmInfoPage *firm = nullptr;
+    EXPECT_EVENTUALLY((firm = screen<FirmInfoPage>()) != nullptr && shown(firm, "firmInfoHeading"));
+    ASSERT_NE(firm, nullptr);
+    activate(firm);
+    QWidget *entry = waitShown(firm, QStringLiteral("firmInfoSysConfig"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(showsLabel(firm, QStringLiteral("软件全局\n设置")));
+    clickThroughWindow(entry);
+    SysConfigPage *settings = nullptr;
+    EXPECT_EVENTUALLY((settings = screen<SysConfigPage>()) != nullptr && settings->accountsLoaded());
+    ASSERT_NE(settings, nullptr);
+    activate(settings);
+
+    ASSERT_NO_FATAL_FAILURE(switchInSettings(settings, QStringLiteral("en")));
+    const QString english = tt(QStringLiteral("软件全局\n设置"));
+    ASSERT_FALSE(hasHan(english));
+    // The settings page and the firm centre beneath it, each the same page, drawn in English.
+    ASSERT_EQ(screen<SysConfigPage>(), settings);
+    EXPECT_EVENTUALLY(showsLabel(firm, english) && !showsLabel(firm, QStringLiteral("软件全局\n设置")));
+    shot(root.get(), QStringLiteral("language_switch_floating_pages"));
+
+    QTest::keyClick(settings, Qt::Key_Escape);
+    EXPECT_EVENTUALLY(screen<SysConfigPage>() == nullptr);
+    shot(root.get(), QStringLiteral("language_switch_firm_centre"));
+    activate(firm);
+    QTest::keyClick(firm, Qt::Key_Escape);
+    EXPECT_EVENTUALLY(screen<FirmInfoPage>() == nullptr);
+
+    BillListForm *remade = nullptr;
+    EXPECT_EVENTUALLY((remade = selectedForm<BillListForm>()) != nullptr && remade != centre && billCentreLoaded() &&
+                      remade->gridCtrl().rows().size() == rows);
+    ASSERT_NE(remade, nullptr);
+    EXPECT_EQ(remade->model().params["status"], 1);
+    EXPECT_EQ(remade->titleLabel()->text().trimmed(), tt(QStringLiteral("单据中心")));
+    EXPECT_EQ(remade->searchEditor()->text(), searched);
+    EXPECT_EQ(remade->model().searchText, searched);
+    EXPECT_EQ(remade->model().drawerData->status, 1);
+    EXPECT_EVENTUALLY(remade->grid()->place().left == before.left && remade->grid()->place().top == before.top);
+    EXPECT_EQ(remade->grid()->place().top, before.top);
+    EXPECT_EQ(remade->grid()->place().left, before.left);
+    shot(root.get(), QStringLiteral("language_switch_bill_centre_kept"));
+}
+
+// On the phone, the bill centre scrolled down stays beneath the settings page while the interface
+// switches to English there: back on it, it is in English, scrolled where it was, with its bills.
+TEST_F(DemoLanguageSwitchTest, PhonePageBeneathTheSettingsFollowsASwitch)
+{
+    ASSERT_NO_FATAL_FAILURE(logInPhone(QString::fromLatin1(kAdmin), QString::fromLatin1(kPassword)));
+    ASSERT_FALSE(ENV::desktopMode);
+    (void)Routes::inst().toNamed(QStringLiteral("BillListPage"));
+    BillListPage *list = nullptr;
+    EXPECT_EVENTUALLY((list = qobject_cast<BillListPage *>(top())) != nullptr && !list->busy() &&
+                      !list->model().billList.isEmpty());
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->listView(), nullptr);
+    EXPECT_EVENTUALLY(list->listView()->verticalScrollBar()->maximum() > 0);
+    turnWheel(list->listView()->viewport(), 0, 2);
+    const int scrolled = list->listView()->verticalScrollBar()->value();
+    EXPECT_GT(scrolled, 0);
+    const qsizetype bills = list->model().billList.size();
+    EXPECT_TRUE(showsLabel(list, QStringLiteral("单据中心")));
+    const QString sortedBy = list->model().sortList.value(list->model().sortIndex).title;
+    ASSERT_TRUE(hasHan(sortedBy)) << sortedBy.toStdString();
+    EXPECT_TRUE(showsLabel(list, sortedBy));
+
+    (void)Routes::inst().toNamed(QStringLiteral("SysConfigPage"));
+    SysConfigPage *settings = nullptr;
+    EXPECT_EVENTUALLY((settings = qobject_cast<SysConfigPage *>(top())) != nullptr && settings->accountsLoaded());
+    ASSERT_NE(settings, nullptr);
+    ASSERT_NO_FATAL_FAILURE(switchInSettings(settings, QStringLiteral("en")));
+    Routes::inst().back();
+    EXPECT_EVENTUALLY(top() == list);
+    const QString english = tt(QStringLiteral("单据中心"));
+    ASSERT_FALSE(hasHan(english));
+    EXPECT_EVENTUALLY(showsLabel(list, english));
+    EXPECT_FALSE(showsLabel(list, QStringLiteral("单据中心")));
+    // The sort button's word as well.
+    EXPECT_FALSE(showsLabel(list, sortedBy));
+    EXPECT_EQ(list->model().sortList.value(list->model().sortIndex).title, tt(sortedBy));
+    EXPECT_EQ(list->model().billList.size(), bills);
+    EXPECT_EVENTUALLY(list->listView() && list->listView()->verticalScrollBar()->value() == scrolled);
+    shot(list->window(), QStringLiteral("language_switch_phone_bill_centre"));
 }
 
 // With the firm's number style 3 (a decimal comma, groups of three with a dot), a sales bill

@@ -4,8 +4,11 @@
 
 #include "widgets/grid/data_grid/ui/data_body_columns.h"
 #include "widgets/grid/data_grid/ui/data_grid.h"
+#include "util/translate.h"
+#include "widgets/editor/text_editor.h"
 #include "widgets/grid/form_grid.h"
 #include "widgets/text/plain_label.h"
+#include "widgets/text/super_rich_text.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -67,8 +70,22 @@ inline bool elided(const QString &shown)
     return shown.trimmed().endsWith(kEllipsis);
 }
 
+// A colon of the Chinese form straight after a Latin letter, where the language writes its own.
+inline bool latinThenWideColon(const QString &text)
+{
+    for (qsizetype i = text.indexOf(QChar(0xFF1A)); i > 0; i = text.indexOf(QChar(0xFF1A), i + 1)) {
+        qsizetype before = i - 1;
+        while (before > 0 && text.at(before).isSpace())
+            --before;
+        if (text.at(before).script() == QChar::Script_Latin && text.at(before).isLetter())
+            return true;
+    }
+    return false;
+}
+
 // What the screens' own layouts make of their texts: each text whole in its box, or cut with an
-// ellipsis by its widget, and no two texts of one parent drawn over each other.
+// ellipsis by its widget, the hints of empty fields whole, no Latin word followed by the Chinese
+// colon, and no two texts of one parent drawn over each other.
 class TextFit
 {
 public:
@@ -82,6 +99,13 @@ public:
         for (QAbstractButton *button : screen->findChildren<QAbstractButton *>())
             if (button->isVisibleTo(screen->window()) && button->window() == screen->window())
                 checkButton(button);
+        for (TextEditor *editor : screen->findChildren<TextEditor *>())
+            if (editor->isVisibleTo(screen->window()) && editor->window() == screen->window())
+                checkHint(editor);
+        for (QWidget *w : screen->findChildren<QWidget *>())
+            if (auto *rich = dynamic_cast<SuperRichText *>(w);
+                rich && w->isVisibleTo(screen->window()) && w->window() == screen->window())
+                checkColon(w, rich->plainText());
         for (QTabBar *bar : screen->findChildren<QTabBar *>())
             if (bar->isVisibleTo(screen->window()))
                 checkTabs(bar);
@@ -123,6 +147,23 @@ public:
     }
 
 private:
+    void checkHint(TextEditor *editor)
+    {
+        if (!editor->text().isEmpty())
+            return;
+        const QString hint = editor->wholeHint();
+        if (editor->shownHint() != hint)
+            problems << QStringLiteral("cut: hint of %1 in %2, \"%3\" drawn as \"%4\"")
+                            .arg(describe(editor), placeOf(editor), hint, editor->shownHint());
+        checkColon(editor, hint);
+    }
+
+    void checkColon(const QWidget *w, const QString &text)
+    {
+        if (latinThenWideColon(text))
+            problems << QStringLiteral("colon: %1 in %2, text \"%3\"").arg(describe(w), placeOf(w), text);
+    }
+
     void cut(const QWidget *w, const QString &text, int need, int box, const char *what = "width")
     {
         problems << QStringLiteral("cut: %1 in %2, text \"%3\": %4 %5 in a box of %6")
@@ -138,6 +179,7 @@ private:
         const bool rich = label->textFormat() == Qt::RichText ||
                           (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
         const QString text = shownText(label->text(), rich);
+        checkColon(label, text);
         if (text.trimmed().isEmpty() || elided(text))
             return;
         const int m = label->margin();
@@ -194,6 +236,7 @@ private:
     void checkButton(QAbstractButton *button)
     {
         const QString text = shownText(button->text(), false);
+        checkColon(button, text);
         if (text.trimmed().isEmpty() || elided(text))
             return;
         auto *tool = qobject_cast<QToolButton *>(button);

@@ -14,20 +14,23 @@
 #include "widgets/button/export_excel_button.h"
 #include "widgets/button/toolbar_colors.h"
 #include "widgets/editor/search_editor.h"
+#include "widgets/editor/text_editor.h"
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
 #include "widgets/grid/data_grid/model/data_row_values.h"
 #include "widgets/grid/form_grid.h"
 #include "widgets/layout/layout_builder.h"
 #include "widgets/module/bill_type_column.h"
 #include "widgets/module/module_icon.h"
+#include "widgets/route/route_args.h"
 #include "widgets/route/routes.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
-#include "widgets/route/route_args.h"
 
 #include <QLabel>
 #include <QStringList>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -385,7 +388,22 @@ void BillListForm::tabAdded()
     p.rightMenuBuilder = [self](const DataRowPtr &row) { return self ? self->rightMenu(row) : QList<QWidget *>(); };
     m_grid = new FormGrid(std::move(p), this);
     m_grid->setObjectName(QStringLiteral("billListGrid"));
+    if (m_startPlace)
+        m_grid->startAt(*std::exchange(m_startPlace, std::nullopt));
     static_cast<QVBoxLayout *>(layout())->addWidget(m_grid, 1);
+}
+
+void BillListForm::takeOver(TabForm &old)
+{
+    auto *before = dynamic_cast<BillListForm *>(&old);
+    if (!before)
+        return;
+    m_model->searchText = before->m_model->searchText;
+    // The program's text: it reports no search; the first load reads the model's.
+    m_search->editor()->setText(before->m_search->text());
+    *m_model->drawerData = *before->m_model->drawerData;
+    if (before->m_grid)
+        m_startPlace = before->m_grid->place();
 }
 
 void BillListForm::reload()

@@ -4,6 +4,7 @@
 #include "util/json.h"
 #include "util/life_guard.h"
 #include "util/result.h"
+#include "widgets/grid/form_grid.h"
 #include "widgets/grid/form_grid_controller.h"
 #include "widgets/route/bill_form_args.h"
 #include "widgets/route/form_tab_controller.h"
@@ -16,7 +17,6 @@
 #include <optional>
 
 class BillListModel;
-class FormGrid;
 class QLabel;
 class SearchEditor;
 
@@ -70,6 +70,8 @@ public:
     static std::vector<DataColumnPtr> listColumns();
 
     void tabAdded() override;
+    // The search text, the filter and the grid's place.
+    void takeOver(TabForm &old) override;
 
 private:
     QWidget *buildHeader();
@@ -103,5 +105,6 @@ private:
     QLabel *m_title = nullptr;
     QWidget *m_addButton = nullptr;
     SearchEditor *m_search = nullptr;
+    std::optional<FormGrid::Place> m_startPlace;
     LifeGuard m_life;
 };

@@ -100,16 +100,17 @@ QCoro::Task<void> BillListForm::deleteOne(DataRowPtr row)
     const QString code = codeCell ? codeCell->value().toString() : QString();
     if (status != 0) {
         co_await showTipsDialog(
-            {.content = name + QStringLiteral("：") + code + QLatin1Char(' ') +
-                        tt(QStringLiteral("已下单或入账，不能直接删除，如需强制删除，请打开单据进行确认，然后在底部功能按钮找到"
-                                          "【改为草稿】后再删除。")),
+            {.content = name + tt(QStringLiteral("：")) + code + QLatin1Char(' ') +
+                        tt(QStringLiteral(
+                            "已下单或入账，不能直接删除，如需强制删除，请打开单据进行确认，然后在底部功能按钮找到"
+                            "【改为草稿】后再删除。")),
              .title = tt(QStringLiteral("警告"))});
         co_return;
     }
     const DataCell *summaryCell = row->cell(QStringLiteral("summary"));
     const QString summary = summaryCell ? summaryCell->value().toString() : QString();
-    const bool yes = co_await showConfirmDialog(name + QStringLiteral("：") + code + QStringLiteral(" \n") + summary +
-                                                QStringLiteral("\n\n") +
+    const bool yes = co_await showConfirmDialog(name + tt(QStringLiteral("：")) + code + QStringLiteral(" \n") +
+                                                summary + QStringLiteral("\n\n") +
                                                 tt(QStringLiteral("警告！单据删除后将不可恢复\n确认删除吗？")));
     if (!alive || !yes)
         co_return;
@@ -195,9 +196,11 @@ QCoro::Task<void> BillListForm::deleteDrafts()
     for (const BillListData &bill : std::as_const(chosen)) {
         if (bill.status.get() != 0) {
             co_await showTipsDialog(
-                {.content = billTypeName(bill.typeId.get()) + QStringLiteral("：") + bill.code.value_or(QString()) +
-                            tt(QStringLiteral("已下单或入账，不能直接删除，需要先改为草稿再删除")) + QStringLiteral("。\n") +
-                            tt(QStringLiteral("为了谨慎起见，请打开单据进行确认，然后在底部功能按钮找到【改为草稿】进行处理后再删除。")),
+                {.content =
+                     billTypeName(bill.typeId.get()) + tt(QStringLiteral("：")) + bill.code.value_or(QString()) +
+                     tt(QStringLiteral("已下单或入账，不能直接删除，需要先改为草稿再删除")) + QStringLiteral("。\n") +
+                     tt(QStringLiteral(
+                         "为了谨慎起见，请打开单据进行确认，然后在底部功能按钮找到【改为草稿】进行处理后再删除。")),
                  .title = tt(QStringLiteral("提示"))});
             if (!alive)
                 co_return;

@@ -139,7 +139,7 @@ protected:
     }
 
 private:
-    static QString labelText() { return tt(QStringLiteral("扫码录入")) + QStringLiteral("："); }
+    static QString labelText() { return tt(QStringLiteral("扫码录入")) + tt(QStringLiteral("：")); }
 
     void showFocus(bool focused)
     {

@@ -1,9 +1,9 @@
 #include "forms/goods/goods_list_form.h"
 
-#include "forms/bill/common/goods_bill_columns.h"
 #include "forms/base/excel/excel_forms.h"
-#include "forms/report/report_columns.h"
+#include "forms/bill/common/goods_bill_columns.h"
 #include "forms/list_form_toolbar.h"
+#include "forms/report/report_columns.h"
 #include "model/base_field.h"
 #include "model/firm.h"
 #include "model/user_rights.h"
@@ -21,6 +21,7 @@
 #include "widgets/button/toolbar_colors.h"
 #include "widgets/check/ex_check_box.h"
 #include "widgets/editor/search_editor.h"
+#include "widgets/editor/text_editor.h"
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
 #include "widgets/grid/form_grid.h"
 #include "widgets/list/goods_class_tree_panel.h"
@@ -300,6 +301,18 @@ QList<Json> GoodsListForm::rowMaps(const QList<GoodsListData> &goods, const Good
     for (const GoodsListData &g : goods)
         rows.append(g.toGridRow(columns));
     return rows;
+}
+
+void GoodsListForm::takeOver(TabForm &old)
+{
+    ListFormBase::takeOver(old);
+    auto *before = dynamic_cast<GoodsListForm *>(&old);
+    if (!before)
+        return;
+    m_model.searchText = before->m_model.searchText;
+    // The program's text: it reports no search; the first load reads the model's.
+    m_search->editor()->setText(before->m_search->text());
+    m_model.drawerData = before->m_model.drawerData;
 }
 
 GoodsListForm::GoodsListForm(const Args &args, QWidget *parent)

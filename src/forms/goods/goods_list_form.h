@@ -76,6 +76,9 @@ public:
     const std::vector<DataColumnPtr> &whseColumns() const { return m_whseCols; }
     const QList<BatchEntry> &batchEditList() const { return m_batchEditList; }
 
+    // The search text and the filter too, beside the grid's place.
+    void takeOver(TabForm &old) override;
+
     // The columns of a variant after the action columns, from the firm's configuration and the
     // user's rights now.
     static std::vector<DataColumnPtr> listColumns(qint64 mall);

@@ -254,7 +254,7 @@ QWidget *MainForm::statusBar()
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(10, 4, 10, 4);
     row->setSpacing(0);
-    const QString colon = QStringLiteral("：");
+    const QString colon = tt(QStringLiteral("："));
     auto *area = plainLabel(tt(QStringLiteral("区域")) + colon + tt(ServerArea::currArea().title), 12, color);
     area->setObjectName(QStringLiteral("statusArea"));
     auto *shop = plainLabel(tt(QStringLiteral("机构")) + colon + Firm::data.shopName, 12, color);
@@ -294,13 +294,11 @@ void MainForm::redraw()
     rebuild();
 }
 
-void MainForm::changeEvent(QEvent *event)
+void MainForm::followLanguage()
 {
     // The title bar, the left menu and the status bar are made again in the new language; the
     // tab view stays, and its tabs and forms follow the change on their own.
-    if (event->type() == QEvent::LanguageChange)
-        redraw();
-    WindowState::changeEvent(event);
+    redraw();
 }
 
 void MainForm::onShow()

@@ -33,7 +33,7 @@ protected:
     QWidget *title() override;
     QWidget *body() override;
     void onShow() override;
-    void changeEvent(QEvent *event) override;
+    void followLanguage() override;
 
 private:
     void addFormTabs();

@@ -420,13 +420,11 @@ void LoginForm::areaChanged()
     refreshBtnText(m_account);
 }
 
-void LoginForm::changeEvent(QEvent *event)
+void LoginForm::followLanguage()
 {
-    if (event->type() == QEvent::LanguageChange && frameBuilt())
-        // Later, so that the language chooser that switched has finished with its widgets.
-        QMetaObject::invokeMethod(
-            this, [this] { rebuild(); }, Qt::QueuedConnection);
-    WindowState::changeEvent(event);
+    // Later, so that the language chooser that switched has finished with its widgets.
+    QMetaObject::invokeMethod(
+        this, [this] { rebuild(); }, Qt::QueuedConnection);
 }
 
 QWidget *LoginForm::title()
@@ -534,9 +532,21 @@ QWidget *LoginForm::buildCard()
                                        .onChange = [this](const QString &text) { m_password = text; },
                                        .onSubmit = [this](const QString &) { loginSystem(); }});
     m_passwordEditor->setObjectName(QStringLiteral("loginPassword"));
-    auto *forget = new ExIconButton(
-        {.text = buttonLabel(tt(QStringLiteral("忘记密码")), TextStyle{13, QFont::Normal, theme.primary}),
-         .onPressed = [this] { forgetPassword(); }});
+    {
+        // The field keeps room for its whole hint in every language: its margins, the remember
+        // switch, the gap after it and the 2 px the field's text starts in on either side.
+        const QLayout *inside = m_passwordEditor->layout();
+        const QMargins pad = inside->contentsMargins();
+        const int chrome =
+            pad.left() + pad.right() + m_rememberButton->sizeHint().width() + inside->spacing() + 2 * 2;
+        m_passwordEditor->setMinimumWidth(chrome + QFontMetrics(sysFont(15)).horizontalAdvance(
+                                                       m_passwordEditor->hintText().value_or(QString())) + 1);
+    }
+    // The button beside it wraps its words into what the row leaves it.
+    QLabel *forgetText = buttonLabel(tt(QStringLiteral("忘记密码")), TextStyle{13, QFont::Normal, theme.primary});
+    forgetText->setWordWrap(true);
+    forgetText->setAlignment(Qt::AlignCenter);
+    auto *forget = new ExIconButton({.text = forgetText, .onPressed = [this] { forgetPassword(); }});
     forget->setObjectName(QStringLiteral("loginForget"));
     auto *passwordRow = new QWidget;
     passwordRow->setFixedHeight(kPasswordRowHeight);

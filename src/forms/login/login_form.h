@@ -53,7 +53,7 @@ protected:
     QWidget *title() override;
     QWidget *body() override;
     QCoro::Task<void> initData() override;
-    void changeEvent(QEvent *event) override;
+    void followLanguage() override;
 
 private:
     QCoro::Task<void> postStart();

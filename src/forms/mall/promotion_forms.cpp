@@ -191,7 +191,7 @@ CouponListForm::CouponListForm(QWidget *parent) : PromotionListForm(couponKind(t
     const QPointer<CouponListForm> self(this);
     const ThemeData &theme = currentTheme();
     CheckBoxList::Params p;
-    p.title = plainLabel(tt(QStringLiteral("类型")) + QStringLiteral("："), 13, theme.components.textColor);
+    p.title = plainLabel(tt(QStringLiteral("类型")) + tt(QStringLiteral("：")), 13, theme.components.textColor);
     p.titleWidth = 50;
     p.items = {tt(QStringLiteral("已过期")), tt(QStringLiteral("有效券")), tt(QStringLiteral("全部"))};
     p.initialIndex = kAll;

@@ -31,6 +31,17 @@ ReportFormBase::ReportFormBase(ReportSetup setup, std::shared_ptr<ReportModel> m
 
 ReportFormBase::~ReportFormBase() = default;
 
+void ReportFormBase::takeOver(TabForm &old)
+{
+    ListFormBase::takeOver(old);
+    auto *before = dynamic_cast<ReportFormBase *>(&old);
+    if (!before)
+        return;
+    // The filter as the user left it, not as remembered: an unremembered change stays too.
+    filter() = before->filter();
+    redraw();
+}
+
 CheckBoxList *ReportFormBase::addGroupRow(QStringList labels, QList<int> &groups, std::function<void()> changed,
                                           ReportGroups::Look look)
 {

@@ -61,6 +61,8 @@ public:
 
     // Loads page 1 again, with new totals.
     void reload();
+    // The filter and its period too, beside what every list form takes over.
+    void takeOver(TabForm &old) override;
     // The filter panel on the form's filter; reloads and redraws when it answers true.
     QCoro::Task<bool> openFilterPanel();
 

@@ -445,6 +445,12 @@ void BillListPage::buildFrame(bool again)
     redraw();
 }
 
+void BillListPage::followLanguage()
+{
+    m_model->retranslate();
+    ScreenState::followLanguage();
+}
+
 void BillListPage::resizeEvent(QResizeEvent *event)
 {
     ScreenState::resizeEvent(event);
@@ -728,7 +734,7 @@ QWidget *BillListPage::buildRowContent(const BillListData &row, int index)
     QString dateText = row.date.value_or(QString());
     if (Result<QString> shown = timeStrToDate(dateText); shown)
         dateText = *shown;
-    auto *date = plainLabel(tt(QStringLiteral("业务日期")) + QStringLiteral("：") + dateText, 12, look.grey);
+    auto *date = plainLabel(tt(QStringLiteral("业务日期")) + tt(QStringLiteral("：")) + dateText, 12, look.grey);
     date->setObjectName(QStringLiteral("billRowDate"));
     texts->addWidget(date);
     QString whse = row.whseName.value_or(QString());
@@ -781,7 +787,7 @@ QWidget *BillListPage::buildRowContent(const BillListData &row, int index)
 
     const QString comment = row.comment.value_or(QString());
     if (!comment.isEmpty()) {
-        auto *commentText = new SuperRichText({}, tt(QStringLiteral("备注")) + QStringLiteral("：") + comment,
+        auto *commentText = new SuperRichText({}, tt(QStringLiteral("备注")) + tt(QStringLiteral("：")) + comment,
                                               SuperRichText::Options{.style = RichTextStyle{12, 400, look.amber},
                                                                      .maxLines = 1,
                                                                      .overflow = TextOverflow::Ellipsis});
@@ -853,7 +859,7 @@ QCoro::Task<void> BillListPage::doBillLongPress(BillListData row, std::optional<
     auto *column = new QVBoxLayout(menu);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *head = plainLabel(tt(QStringLiteral("你选择了")) + QStringLiteral("：") + configName(type) +
+    auto *head = plainLabel(tt(QStringLiteral("你选择了")) + tt(QStringLiteral("：")) + configName(type) +
                                 QStringLiteral(" ") + row.code.value_or(QString()) + QStringLiteral("..."),
                             14, look.grey);
     head->setObjectName(QStringLiteral("billMenuHead"));

@@ -121,6 +121,8 @@ protected:
     QList<QWidget *> buildHeaderActions() override;
     void buildFrame(bool again) override;
     void resizeEvent(QResizeEvent *event) override;
+    // The title and the sort choices in the new language too.
+    void followLanguage() override;
 
 private:
     QCoro::Task<void> runLoad(bool refresh);

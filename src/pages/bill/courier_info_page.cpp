@@ -130,7 +130,7 @@ QWidget *CourierInfoPage::buildBody()
         return body;
     }
     const LogisticsData &d = *m_logistics;
-    const QString colon = QStringLiteral("：");
+    const QString colon = tt(QStringLiteral("："));
 
     auto *name = text(d.expName.value_or(QString()), s.nameSize, s.text, QFont::Bold, QStringLiteral("courierCompany"));
     name->setAlignment(Qt::AlignCenter);

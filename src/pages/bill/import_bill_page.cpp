@@ -32,7 +32,11 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kColon = QStringLiteral("：");
+// The colon as the current language writes it.
+QString colon()
+{
+    return tt(QStringLiteral("："));
+}
 
 // The look of the cards, from the theme in force.
 struct ImportLook
@@ -408,21 +412,22 @@ QWidget *ImportBillPage::buildListItem(int index, const BillImportData &shown)
     auto *body = new QHBoxLayout;
     auto *left = new QVBoxLayout;
     left->addWidget(textLabel(
-        (order ? tt(QStringLiteral("交货日期")) : tt(QStringLiteral("业务日期"))) + kColon + bill.date, look.info));
-    left->addWidget(textLabel(tt(QStringLiteral("仓库")) + kColon + bill.whseName + QStringLiteral("     ") +
-                                  tt(QStringLiteral("金额")) + kColon + amount(bill.cartTotal),
+        (order ? tt(QStringLiteral("交货日期")) : tt(QStringLiteral("业务日期"))) + colon() + bill.date, look.info));
+    left->addWidget(textLabel(tt(QStringLiteral("仓库")) + colon() + bill.whseName + QStringLiteral("     ") +
+                                  tt(QStringLiteral("金额")) + colon() + amount(bill.cartTotal),
                               look.info));
-    left->addWidget(textLabel(tt(QStringLiteral("已付款")) + kColon + amount(bill.cashMoney),
+    left->addWidget(textLabel(tt(QStringLiteral("已付款")) + colon() + amount(bill.cashMoney),
                               TextStyle{look.info.size, QFont::Bold, look.paid}));
     if (order) {
         const double arrived = bill.arriveQty + bill.orderQty;
         QString line = tt(QStringLiteral("订货")) + QStringLiteral(" ") + qty(bill.qty) + QStringLiteral(" - ┋") +
                        tt(QStringLiteral("已到货")) + QStringLiteral(" ") + qty(arrived) + QStringLiteral("┋ = ") +
-                       tt(QStringLiteral("未到货")) + kColon + qty(bill.qty - arrived);
+                       tt(QStringLiteral("未到货")) + colon() + qty(bill.qty - arrived);
         left->addWidget(qtyLine(markedLabel(line, look), bill.qty == arrived));
     } else {
-        left->addWidget(markedLabel(
-            tt(QStringLiteral("本单数量")) + QStringLiteral("：┋") + qty(bill.qty) + QStringLiteral("┋"), look));
+        left->addWidget(markedLabel(tt(QStringLiteral("本单数量")) + tt(QStringLiteral("：")) + QStringLiteral("┋") +
+                                        qty(bill.qty) + QStringLiteral("┋"),
+                                    look));
     }
     body->addLayout(left, 1);
     auto *right = new QVBoxLayout;
@@ -433,7 +438,7 @@ QWidget *ImportBillPage::buildListItem(int index, const BillImportData &shown)
         toggleBill(page->listData[index]);
         redraw();
     }));
-    right->addWidget(textLabel(tt(QStringLiteral("合计")) + kColon + qty(bill.orderQty), look.strong));
+    right->addWidget(textLabel(tt(QStringLiteral("合计")) + colon() + qty(bill.orderQty), look.strong));
     body->addLayout(right);
     column->addLayout(body);
 
@@ -494,21 +499,22 @@ QWidget *ImportBillPage::buildListItem(int index, const BillImportData &shown)
         info->addWidget(name);
         const bool single = row.detail.size() < 2;
         if (row.detail.size() == 1)
-            info->addWidget(textLabel(tt(QStringLiteral("规格")) + kColon + row.detail[0].specName, look.info));
-        info->addWidget(textLabel(tt(QStringLiteral("单价")) + kColon + price(row.price), look.info));
+            info->addWidget(textLabel(tt(QStringLiteral("规格")) + colon() + row.detail[0].specName, look.info));
+        info->addWidget(textLabel(tt(QStringLiteral("单价")) + colon() + price(row.price), look.info));
         if (row.detail.size() == 1 && !row.detail[0].batchCode.isEmpty())
-            info->addWidget(textLabel(tt(QStringLiteral("批号")) + kColon + row.detail[0].batchCode, look.info));
+            info->addWidget(textLabel(tt(QStringLiteral("批号")) + colon() + row.detail[0].batchCode, look.info));
         if (row.detail.size() == 1 && !row.detail[0].prodDate.isEmpty())
             info->addWidget(
-                textLabel(tt(QStringLiteral("生产日")) + kColon + row.detail[0].prodDate.left(10), look.info));
+                textLabel(tt(QStringLiteral("生产日")) + colon() + row.detail[0].prodDate.left(10), look.info));
         if (order) {
             const double arrived = row.arriveQty + row.orderQty;
             QString line = qty(row.qty) + QStringLiteral(" - ┋") + qty(arrived) + QStringLiteral(" ┋= ") +
                            qty(row.qty - arrived) + QStringLiteral("  ") + row.unitName + QStringLiteral(" ");
             info->addWidget(qtyLine(markedLabel(line, look), row.fillAll));
         } else {
-            info->addWidget(markedLabel(
-                tt(QStringLiteral("数量")) + QStringLiteral("：┋") + qty(row.qty) + QStringLiteral("┋"), look));
+            info->addWidget(markedLabel(tt(QStringLiteral("数量")) + tt(QStringLiteral("：")) + QStringLiteral("┋") +
+                                            qty(row.qty) + QStringLiteral("┋"),
+                                        look));
         }
         rowBox->addLayout(info, 1);
         if (single) {
@@ -523,7 +529,7 @@ QWidget *ImportBillPage::buildListItem(int index, const BillImportData &shown)
                 toggleRow(page->listData[index].row[r]);
                 redraw();
             }));
-            rowRight->addWidget(textLabel(tt(QStringLiteral("数量")) + kColon + qty(row.orderQty), look.strong));
+            rowRight->addWidget(textLabel(tt(QStringLiteral("数量")) + colon() + qty(row.orderQty), look.strong));
             rowBox->addLayout(rowRight);
         }
         column->addLayout(rowBox);
@@ -540,13 +546,13 @@ QWidget *ImportBillPage::buildListItem(int index, const BillImportData &shown)
                     text += qty(detail.qty) + QStringLiteral(" - ┋") + qty(arrived) + QStringLiteral("┋ = ") +
                             qty(detail.qty - arrived);
                 } else {
-                    text += tt(QStringLiteral("数量")) + kColon + qty(detail.qty) + QStringLiteral("  ") +
-                            tt(QStringLiteral("单价")) + kColon + price(detail.price);
+                    text += tt(QStringLiteral("数量")) + colon() + qty(detail.qty) + QStringLiteral("  ") +
+                            tt(QStringLiteral("单价")) + colon() + price(detail.price);
                 }
                 if (!detail.batchCode.isEmpty())
-                    text += QStringLiteral("  ") + tt(QStringLiteral("批号")) + kColon + detail.batchCode;
+                    text += QStringLiteral("  ") + tt(QStringLiteral("批号")) + colon() + detail.batchCode;
                 if (!detail.prodDate.isEmpty())
-                    text += QStringLiteral("  ") + tt(QStringLiteral("生产日")) + kColon + detail.prodDate.left(10);
+                    text += QStringLiteral("  ") + tt(QStringLiteral("生产日")) + colon() + detail.prodDate.left(10);
                 line->addWidget(markedLabel(text, look), 1);
                 line->addWidget(qtyEditor(d), 0, Qt::AlignVCenter);
                 column->addLayout(line);

@@ -776,10 +776,8 @@ QCoro::Task<void> SysConfigPage::chooseLanguage(int index)
     const QList<LanguageItem> &lans = Language::lanList();
     if (index < 0 || index >= lans.size())
         co_return;
-    const QPointer<SysConfigPage> self(this);
+    // The switch redraws every open screen, this one too (followLanguage).
     co_await Language::changeLan(lans.at(index));
-    if (self)
-        redraw();
 }
 
 QCoro::Task<void> SysConfigPage::chooseRecord(int kind)

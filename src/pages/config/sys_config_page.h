@@ -41,6 +41,8 @@ protected:
     QCoro::Task<void> loadData() override;
     QWidget *buildBody() override;
     void onSaveInfo() override;
+    // Drawn again where it was scrolled to, with the focus kept in the page.
+    void followLanguage() override { redraw(); }
 
 private:
     QCoro::Task<void> loadAccounts();

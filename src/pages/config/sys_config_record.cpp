@@ -123,6 +123,6 @@ QString utcText(double utc)
 QString currencySample(const QString &symbol, qint64 position)
 {
     if (position == 1)
-        return tt(QStringLiteral("示例")) + QStringLiteral("：1234") + symbol;
+        return tt(QStringLiteral("示例")) + tt(QStringLiteral("：")) + QStringLiteral("1234") + symbol;
     return tt(QStringLiteral("示例")) + QLatin1Char(' ') + symbol + QStringLiteral("1234");
 }

@@ -157,7 +157,7 @@ QWidget *AboutPage::buildBody()
                             rowValue(deploy.makerEmail, false), kRowHeight, nullptr));
     const QString history = deploy.versionHistoryUrl;
     rows->addWidget(cardRow(QStringLiteral("aboutHistory"), QStringLiteral("版本更新历史"),
-                            rowValue(tt(QStringLiteral("当前版本")) + QStringLiteral("：") + version(), true),
+                            rowValue(tt(QStringLiteral("当前版本")) + tt(QStringLiteral("：")) + version(), true),
                             kRowHeight, [history] { openWebPage(QStringLiteral("版本更新历史"), history); }));
     const QString agreement = deploy.agreementUrl;
     rows->addWidget(cardRow(QStringLiteral("aboutAgreement"), QStringLiteral("用户协议"), rowValue({}, true),

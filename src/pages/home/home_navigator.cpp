@@ -385,10 +385,3 @@ QCoro::Task<void> HomeNavigator::initSystemInfo()
         co_return;
     (void)Routes::inst().to<ResetPasswordPage>();
 }
-
-void HomeNavigator::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        rebuild();
-    ScreenState::changeEvent(event);
-}

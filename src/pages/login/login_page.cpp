@@ -317,14 +317,6 @@ void LoginPage::setModeText(const QString &mode)
     applyMode();
 }
 
-void LoginPage::changeEvent(QEvent *event)
-{
-    // The title picture, the area's name and the language's flag follow the language too.
-    if (event->type() == QEvent::LanguageChange)
-        rebuild();
-    ScreenState::changeEvent(event);
-}
-
 void LoginPage::onShow()
 {
     Language::changeLan(); // not awaited

@@ -61,7 +61,6 @@ protected:
     QWidget *title() override;
     void buildFrame(bool again) override;
     void onShow() override;
-    void changeEvent(QEvent *event) override;
 
 private:
     struct Remembered

@@ -219,7 +219,8 @@ QWidget *MallGoodsDesignPage::buildMockup(int width)
     priceLine->addWidget(m_salePrice);
     priceLine->addWidget(m_formerPrice);
     priceLine->addStretch(1);
-    QLabel *stock = plainLabel(QStringLiteral(" ") + tt(QStringLiteral("库存")) + QStringLiteral("：0"), 13);
+    QLabel *stock = plainLabel(
+        QStringLiteral(" ") + tt(QStringLiteral("库存")) + tt(QStringLiteral("：")) + QStringLiteral("0"), 13);
     stock->setObjectName(QStringLiteral("goodsDesignStock"));
     stock->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto *pair = new QWidget;

@@ -324,8 +324,8 @@ QWidget *MallLicensePage::buildFooter()
             tt(QStringLiteral(
                 "2、当您的资料完成审核后，需要您在电子邮箱中查收邮件，并按照邮件中的说明完成账户验证签约并完成入驻")) +
             QLatin1Char('\n') + tt(QStringLiteral("3、当您完成账户验证后，即可使用微信支付进行收款")) +
-            QLatin1Char('\n') + tt(QStringLiteral("4、如果您在操作中遇到问题，可致电服务电话")) + QStringLiteral("：") +
-            hotline;
+            QLatin1Char('\n') + tt(QStringLiteral("4、如果您在操作中遇到问题，可致电服务电话")) +
+            tt(QStringLiteral("：")) + hotline;
         auto *label = plainLabel(help, 11, currentTheme().page.secondaryText);
         label->setWordWrap(true);
         ExIconButton::Params tap;

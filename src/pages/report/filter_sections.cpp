@@ -58,7 +58,7 @@ UiSelectorRow goodsRow(const Json &goods, const QString &search, bool codeAlways
         text += code;
     text += marked(jsonMemberText(goods, "name"), search) + QStringLiteral("，");
     if (!barcode.isEmpty())
-        text += tt(QStringLiteral("条码")) + QStringLiteral("：") + marked(barcode, search);
+        text += tt(QStringLiteral("条码")) + tt(QStringLiteral("：")) + marked(barcode, search);
     return UiSelectorRow{text, QString()};
 }
 

@@ -703,7 +703,7 @@ QCoro::Task<void> PrintEditImagePage::inputText(qsizetype index)
     column->addWidget(sizeSlider);
 
     QLabel *message =
-        plainLabel(tt(QStringLiteral("请输入图片底部文字")) + QStringLiteral("："), kTextSize, theme.page.text);
+        plainLabel(tt(QStringLiteral("请输入图片底部文字")) + tt(QStringLiteral("：")), kTextSize, theme.page.text);
     const QVariant answer = co_await showConfirmContentDialog(message, body);
     if (!self || m_closed)
         co_return;

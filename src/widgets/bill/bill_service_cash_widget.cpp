@@ -77,7 +77,7 @@ void BillServiceCashWidget::redraw()
     if (isHidden() && parentWidget())
         show();
     const BillSubject &cash = m_bill.cash();
-    m_label = fee->label + QStringLiteral("：");
+    m_label = fee->label + tt(QStringLiteral("："));
     m_row->addWidget(bill_footer::fieldLabel(m_label));
     QString value;
     const std::shared_ptr<SubjectItem> item = m_line.lock();

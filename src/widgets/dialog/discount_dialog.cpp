@@ -51,7 +51,7 @@ public:
         auto *sumValue = makeDialogText(roundToTotal(m_sumTotal), 14.2, QFont::Bold, s.amount);
         sumValue->setObjectName(QStringLiteral("discountSumTotal"));
         sumValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        auto *sumRow = Row{makeDialogText(tt(QStringLiteral("折前金额")) + QStringLiteral("："), 14.2, QFont::Bold),
+        auto *sumRow = Row{makeDialogText(tt(QStringLiteral("折前金额")) + tt(QStringLiteral("：")), 14.2, QFont::Bold),
                            Stretch{}, sumValue}
                            .emerge();
 
@@ -98,7 +98,7 @@ public:
                         m_round),
                fieldRow(caption(tt(QStringLiteral("整单成交额")), tt(QStringLiteral("可直接输入整单成交额进行调整"))),
                         m_deal),
-               fieldRow(caption(tt(QStringLiteral("成交额反算分摊")) + QStringLiteral("："),
+               fieldRow(caption(tt(QStringLiteral("成交额反算分摊")) + tt(QStringLiteral("：")),
                                 tt(QStringLiteral("输入后成交额重新计算明细的优惠额还是单价"))),
                         choiceList),
                saveAndCancel}

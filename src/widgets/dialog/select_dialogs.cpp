@@ -384,10 +384,11 @@ QCoro::Task<std::optional<SpecInputAnswer>> showSpecInputDialog(QString unitName
     content->setObjectName(QStringLiteral("specInputDialog"));
     content->setMinimumWidth(kSimpleDialogMinWidth);
 
-    const QString example = rateMode ? tt(QStringLiteral("例如：件，箱等"))
-                                     : tt(QStringLiteral("例如")) + QStringLiteral("：20ml，100ml，50*50");
+    const QString example =
+        rateMode ? tt(QStringLiteral("例如：件，箱等"))
+                 : tt(QStringLiteral("例如")) + tt(QStringLiteral("：")) + QStringLiteral("20ml，100ml，50*50");
     auto *prompt =
-        makeDialogText(tt(QStringLiteral("请输入规格名称")) + QStringLiteral("：") + example, 13.6, QFont::Normal);
+        makeDialogText(tt(QStringLiteral("请输入规格名称")) + tt(QStringLiteral("：")) + example, 13.6, QFont::Normal);
     prompt->setWordWrap(true);
 
     TextEditor::Params nameParams;

@@ -390,29 +390,50 @@ void TextEditor::paintEvent(QPaintEvent *)
     // the weight of the text.
     if (!text().isEmpty())
         return;
-    const QString hint = decoration ? decoration->hintText.value_or(QString())
-                                    : m_params.hintText.value_or(tt(QStringLiteral("请输入")));
+    const QString hint = shownHint();
     if (hint.isEmpty())
         return;
     const auto &s = currentTheme().dialog;
     const std::optional<TextStyle> &hintStyle = decoration ? decoration->hintStyle : m_params.hintStyle;
+    p.setFont(hintFont());
+    p.setPen(hintStyle && hintStyle->color.isValid() ? hintStyle->color : s.hint);
+    Qt::Alignment align = m_params.textAlign & Qt::AlignHorizontal_Mask;
+    align |= m_line ? Qt::AlignVCenter : Qt::AlignTop;
+    p.drawText(hintArea(), int(align) | Qt::TextSingleLine, hint);
+}
+
+QFont TextEditor::hintFont() const
+{
+    const std::optional<TextStyle> &hintStyle =
+        m_params.decoration ? m_params.decoration->hintStyle : m_params.hintStyle;
     QFont font = m_params.font;
     if (hintStyle)
         font.setPointSizeF(hintStyle->size * 72.0 / 96.0);
     font.setWeight(QFont::Normal);
-    p.setFont(font);
-    p.setPen(hintStyle && hintStyle->color.isValid() ? hintStyle->color : s.hint);
-    QWidget *edit = field();
+    return font;
+}
+
+QRect TextEditor::hintArea() const
+{
     // Where the field starts its text: a line edit 2 in, a text edit at its document margin.
     const int inset = m_line ? 2 : 4;
-    QRect area = edit->geometry().adjusted(inset, 0, -inset, 0);
-    Qt::Alignment align = m_params.textAlign & Qt::AlignHorizontal_Mask;
-    if (m_line) {
-        align |= Qt::AlignVCenter;
-    } else {
+    QRect area = field()->geometry().adjusted(inset, 0, -inset, 0);
+    if (!m_line)
         area.adjust(0, inset, 0, 0);
-        align |= Qt::AlignTop;
-    }
-    p.drawText(area, int(align) | Qt::TextSingleLine,
-               QFontMetrics(font).elidedText(hint, Qt::ElideRight, area.width()));
+    return area;
+}
+
+QString TextEditor::wholeHint() const
+{
+    // A decoration's hint stands in for the editor's own, and none there means no hint.
+    return m_params.decoration ? m_params.decoration->hintText.value_or(QString())
+                               : m_params.hintText.value_or(tt(QStringLiteral("请输入")));
+}
+
+QString TextEditor::shownHint() const
+{
+    const QString hint = wholeHint();
+    if (hint.isEmpty())
+        return hint;
+    return QFontMetrics(hintFont()).elidedText(hint, Qt::ElideRight, hintArea().width());
 }

@@ -17,7 +17,7 @@ CodeNameWidget::CodeNameWidget(Params params, QWidget *parent) : QWidget(parent)
     column->addWidget(m_codeName, 0, Qt::AlignLeft);
     const QString unit = params.unit.value_or(QString());
     if (!unit.isEmpty()) {
-        m_unit = goodsText(tt(QStringLiteral("单位")) + QStringLiteral("：") + unit,
+        m_unit = goodsText(tt(QStringLiteral("单位")) + tt(QStringLiteral("：")) + unit,
                            TextStyle{11, QFont::Normal, style.grey}, 1);
         m_unit->setObjectName(QStringLiteral("unit"));
         column->addWidget(m_unit, 0, Qt::AlignLeft);

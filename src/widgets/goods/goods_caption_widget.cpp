@@ -65,16 +65,16 @@ GoodsCaptionWidget::GoodsCaptionWidget(Params params, QWidget *parent) : QWidget
     const QString priceLevel =
         Firm::defaultPriceLevel ? Firm::defaultPriceLevel->name.optional().value_or(QString()) : QString();
     const QString warehouse = Firm::defaultWarehouse ? Firm::defaultWarehouse->name : QString();
-    addLine(priceLevel + QStringLiteral("：") + roundToPrice(g.defPrice) + QLatin1Char('\n') + warehouse +
-                QStringLiteral("：") + roundToQty(g.stockQty, {.def = QStringLiteral("0")}) +
+    addLine(priceLevel + tt(QStringLiteral("：")) + roundToPrice(g.defPrice) + QLatin1Char('\n') + warehouse +
+                tt(QStringLiteral("：")) + roundToQty(g.stockQty, {.def = QStringLiteral("0")}) +
                 g.unitName.value_or(QString()),
             std::nullopt);
     const QString comment = g.comment.value_or(QString());
     if (!comment.isEmpty())
-        addLine(tt(QStringLiteral("备注")) + QStringLiteral("：") + comment, 1);
+        addLine(tt(QStringLiteral("备注")) + tt(QStringLiteral("：")) + comment, 1);
     const QString description = g.description.value_or(QString());
     if (!description.isEmpty())
-        addLine(tt(QStringLiteral("说明")) + QStringLiteral("：") + description, 1);
+        addLine(tt(QStringLiteral("说明")) + tt(QStringLiteral("：")) + description, 1);
     // An unreadable creation time shows no age rather than a wrong one.
     const auto created = strToTime(g.createTime.optional().value_or(QString()));
     if (created.ok() && created.value()) {

@@ -14,6 +14,9 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 constexpr double kActionWidth = 40;
 constexpr double kCheckWidth = 35;
@@ -345,8 +348,35 @@ QCoro::Task<void> FormGrid::onGridLoaded(DataGridOnLoadedEvent event)
     static_cast<void>(co_await m_controller->buildGridData(true));
     if (!alive)
         co_return;
+    if (const std::optional<Place> start = std::exchange(m_startPlace, std::nullopt)) {
+        // The rows above the place first, a page at a time as scrolling down would load them.
+        while (int(m_controller->rows().size()) < start->rows && !m_controller->isLastPage()) {
+            const Result<void> more = co_await m_controller->buildGridData(false);
+            if (!alive)
+                co_return;
+            if (!more)
+                break;
+        }
+        if (DataGridScrollController *scroll = m_stateManager->scrollState().scroll()) {
+            scroll->vertical.jumpTo(std::min(start->top, scroll->maxScrollVertical()));
+            scroll->horizontal.jumpTo(std::min(start->left, scroll->maxScrollHorizontal()));
+        }
+    }
     if (m_params.onLoaded)
         m_params.onLoaded(event);
+}
+
+FormGrid::Place FormGrid::place() const
+{
+    Place out;
+    if (!m_stateManager || !m_controller)
+        return out;
+    if (DataGridScrollController *scroll = m_stateManager->scrollState().scroll()) {
+        out.top = scroll->verticalOffset();
+        out.left = scroll->horizontalOffset();
+    }
+    out.rows = int(m_controller->rows().size());
+    return out;
 }
 
 void FormGrid::listenScroll()

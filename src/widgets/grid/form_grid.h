@@ -102,6 +102,19 @@ public:
     // The gear button of the row-number title, when it has been built.
     QWidget *gearButton() const;
 
+    // Where the user has scrolled the rows to, and how many rows were loaded for it.
+    struct Place
+    {
+        double top = 0;
+        double left = 0;
+        int rows = 0;
+    };
+    Place place() const;
+    // Given before the first load: once it is in, the grid loads further pages until it holds
+    // place.rows (or the last page is in) and scrolls there, as a grid made again in the place of
+    // another one does.
+    void startAt(Place place) { m_startPlace = place; }
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
@@ -123,5 +136,6 @@ private:
     DataGridStateManager *m_stateManager = nullptr;
     QPointer<QWidget> m_corner;
     QMetaObject::Connection m_scrollListener;
+    std::optional<Place> m_startPlace;
     LifeGuard m_life;
 };

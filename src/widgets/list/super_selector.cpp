@@ -862,7 +862,7 @@ void SuperSelector::redraw()
         rebuildVisitChips();
     const bool showList = !m_records.empty() || !m_options.onAdd || m_paging.loading;
     m_body->setCurrentIndex(showList ? 0 : 1);
-    m_addText->setText(tt(QStringLiteral("新增")) + QStringLiteral("：") + m_searchBox->text());
+    m_addText->setText(tt(QStringLiteral("新增")) + tt(QStringLiteral("：")) + m_searchBox->text());
     m_list->footer()->setState(m_paging.noMore, m_paging.loading, int(m_records.size()));
     if (m_confirmText)
         m_confirmText->setText(ttArgs(QStringLiteral("已选%s个"), {QString::number(m_selectItemList.size())}));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/translate.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -11,7 +13,7 @@
 // acts on one item of its list by a long press or an action glyph asks through it.
 
 // "你选择了：" and the name; `colon` is the separator, which a screen may take from the locale.
-QString chosenHeading(const QString &name, bool trailingDots = false, const QString &colon = QStringLiteral("："));
+QString chosenHeading(const QString &name, bool trailingDots = false, const QString &colon = tt(QStringLiteral("：")));
 
 struct ValueSheetEntry
 {

@@ -96,12 +96,14 @@ void FormTabController::followLanguage()
 {
     QList<QWidget *> added;
     for (FormTab &tab : m_tabs) {
-        const auto *form = dynamic_cast<TabForm *>(tab.content.data());
+        auto *form = dynamic_cast<TabForm *>(tab.content.data());
         if (!tab.remake || !form || !form->remadeForLanguage())
             continue;
         QWidget *made = tab.remake();
         if (!made)
             continue;
+        if (auto *fresh = dynamic_cast<TabForm *>(made))
+            fresh->takeOver(*form);
         FormTab old = tab;
         tab.content = made;
         discard(old);

@@ -24,6 +24,10 @@ public:
     // of the server's records, false for a form that holds what the user typed or loaded (it
     // follows the switch itself, or keeps its texts).
     virtual bool remadeForLanguage() const { return true; }
+    // A form made again in the place of old, a form of the same kind, before its tab is added:
+    // it takes over what the user set there (the search text, the filters, where the list was
+    // scrolled to), so that the switch changes only the words.
+    virtual void takeOver(TabForm &old) { (void)old; }
 };
 
 // What a tab shows as its title: a fixed text, or one made again in the language in force each
@@ -116,8 +120,8 @@ public:
     // Removes every closable tab; selects 0, or nothing when no tab is left.
     void removeClosable();
     // After a language switch: every form that may be remade (TabForm::remadeForLanguage) is
-    // replaced by a new one in its tab, which keeps its key, place and selection; then every title
-    // is made again. Announces the change.
+    // replaced by a new one in its tab, which takes over the old one's view (TabForm::takeOver)
+    // and keeps its key, place and selection; then every title is made again. Announces the change.
     void followLanguage();
 
 Q_SIGNALS:

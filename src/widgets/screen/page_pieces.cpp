@@ -112,7 +112,7 @@ ScanBanner buildScanBanner(ScanBannerParams params)
 
 QString scanFilterText(const QString &code, bool nothingFound)
 {
-    QString text = tt(QStringLiteral("筛选")) + QStringLiteral("：") + code;
+    QString text = tt(QStringLiteral("筛选")) + tt(QStringLiteral("：")) + code;
     if (nothingFound)
         text += QStringLiteral("，") + tt(QStringLiteral("没有找到"));
     return text;

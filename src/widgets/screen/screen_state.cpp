@@ -6,7 +6,10 @@
 #include "widgets/route/routes.h"
 #include "widgets/theme/theme.h"
 
+#include <QAbstractScrollArea>
+#include <QHash>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -54,6 +57,116 @@ void ScreenState::rebuild()
 {
     if (m_built)
         buildScreen();
+}
+
+void ScreenState::changeEvent(QEvent *e)
+{
+    // Every screen open follows, the ones beneath the top of a navigator and in floating windows
+    // as much as the one in view; one not shown yet builds in the new language, one taken off
+    // its navigator is gone.
+    if (e->type() == QEvent::LanguageChange && m_built && isMounted())
+        followLanguage();
+    QWidget::changeEvent(e);
+}
+
+namespace {
+// A scrolled area of a screen, told apart from its siblings of the same kind by its name and
+// by its place among them in tree order, so that the same area of the new frame is found.
+struct ScrollPlace
+{
+    QString key;
+    int nth = 0;
+    QPoint at;
+};
+
+QString scrollKey(const QAbstractScrollArea *area)
+{
+    return QString::fromLatin1(area->metaObject()->className()) + u'/' + area->objectName();
+}
+
+QList<ScrollPlace> scrollPlaces(const QWidget *screen)
+{
+    QList<ScrollPlace> out;
+    QHash<QString, int> seen;
+    for (const QAbstractScrollArea *area : screen->findChildren<QAbstractScrollArea *>()) {
+        const QString key = scrollKey(area);
+        const int nth = seen[key]++;
+        const QPoint at(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
+        if (!at.isNull())
+            out.push_back({key, nth, at});
+    }
+    return out;
+}
+
+void restoreScrollPlaces(QWidget *screen, const QList<ScrollPlace> &places);
+
+// Puts the scroll places back once the screen's new frame is laid out: on the next turn of the
+// event loop for a screen in view, after its next show for one hidden beneath another (a hidden
+// frame is laid out only when it shows). It goes once done.
+class ScrollPlacesKeeper : public QObject
+{
+public:
+    static constexpr const char *kName = "scrollPlacesKeeper";
+
+    ScrollPlacesKeeper(QWidget *screen, QList<ScrollPlace> places)
+        : QObject(screen), m_screen(screen), m_places(std::move(places))
+    {
+        setObjectName(QString::fromLatin1(kName));
+        if (screen->isVisible())
+            later();
+        else
+            screen->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_screen && event->type() == QEvent::Show) {
+            m_screen->removeEventFilter(this);
+            later();
+        }
+        return false;
+    }
+
+private:
+    void later()
+    {
+        QTimer::singleShot(0, this, [this] {
+            restoreScrollPlaces(m_screen, m_places);
+            // Done: a later switch takes the places afresh.
+            setObjectName(QString());
+            deleteLater();
+        });
+    }
+
+    QWidget *m_screen;
+    QList<ScrollPlace> m_places;
+};
+
+void restoreScrollPlaces(QWidget *screen, const QList<ScrollPlace> &places)
+{
+    QHash<QString, int> seen;
+    for (QAbstractScrollArea *area : screen->findChildren<QAbstractScrollArea *>()) {
+        const QString key = scrollKey(area);
+        const int nth = seen[key]++;
+        for (const ScrollPlace &place : places)
+            if (place.key == key && place.nth == nth) {
+                area->horizontalScrollBar()->setValue(place.at.x());
+                area->verticalScrollBar()->setValue(place.at.y());
+            }
+    }
+}
+} // namespace
+
+void ScreenState::followLanguage()
+{
+    // A switch before an earlier one's places came back leaves those to come back.
+    const bool pending =
+        findChild<QObject *>(QString::fromLatin1(ScrollPlacesKeeper::kName), Qt::FindDirectChildrenOnly) != nullptr;
+    QList<ScrollPlace> places = pending ? QList<ScrollPlace>() : scrollPlaces(this);
+    rebuild();
+    if (!places.isEmpty())
+        new ScrollPlacesKeeper(this, std::move(places));
 }
 
 void ScreenState::buildScreen()

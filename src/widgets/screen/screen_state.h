@@ -64,7 +64,13 @@ protected:
     // The frame is built (from the first show on).
     bool frameBuilt() const { return m_built; }
 
+    // A language switch: the frame is built again (rebuild), since its texts are looked up as it
+    // is built; the screen keeps what it loaded, what was typed into it and its filters, and
+    // each of its scrolled areas goes back to where it was once the new frame is laid out.
+    virtual void followLanguage();
+
     void showEvent(QShowEvent *e) override;
+    void changeEvent(QEvent *e) override;
 
 private:
     void mount();

@@ -87,7 +87,7 @@ ExIconButton *textField(QWidget *owner, QHBoxLayout *row, const QString &word, c
     if (hidden)
         return nullptr;
     const FooterInfoStyle s = FooterInfoStyle::current();
-    row->addWidget(bill_footer::fieldLabel(word + QStringLiteral("：")));
+    row->addWidget(bill_footer::fieldLabel(word + tt(QStringLiteral("："))));
     auto *button = bill_footer::valueButton(value, value.isEmpty(), s.value, locked, std::move(onTap));
     row->addWidget(button);
     return button;
@@ -148,7 +148,7 @@ void CustomerAddressWidget::redraw()
 {
     retireLayoutItems(m_row);
     const FooterInfoStyle s = FooterInfoStyle::current();
-    QLabel *label = bill_footer::fieldLabel(tt(QStringLiteral("收货地址")) + QStringLiteral("："));
+    QLabel *label = bill_footer::fieldLabel(tt(QStringLiteral("收货地址")) + tt(QStringLiteral("：")));
     // On the first line of the value, which sits inside the button's padding.
     label->setContentsMargins(0, 6, 0, 0);
     m_row->addWidget(label, 0, Qt::AlignTop);
@@ -337,7 +337,7 @@ BillInvoiceWidget::BillInvoiceWidget(BM &bill, BillFooterProvider &, QWidget *pa
 void BillInvoiceWidget::redraw()
 {
     retireLayoutItems(m_row);
-    m_row->addWidget(bill_footer::fieldLabel(tt(QStringLiteral("开票状态")) + QStringLiteral("：")));
+    m_row->addWidget(bill_footer::fieldLabel(tt(QStringLiteral("开票状态")) + tt(QStringLiteral("："))));
     // Never locked: a saved bill's invoice state changes too.
     m_value = bill_footer::valueButton(bill_footer::invoiceText(m_bill.invoice),
                                        bill_footer::invoiceText(m_bill.invoice).isEmpty(), TST::smallPrimaryBold(),
@@ -395,7 +395,7 @@ BillAttachWidget::BillAttachWidget(BM &bill, BillFooterProvider &, QWidget *pare
         setVisible(false);
         return;
     }
-    row->addWidget(bill_footer::fieldLabel(tt(QStringLiteral("单据附件")) + QStringLiteral("：")));
+    row->addWidget(bill_footer::fieldLabel(tt(QStringLiteral("单据附件")) + tt(QStringLiteral("："))));
     SelectImageList::Params p;
     p.imgList = &m_bill.imageFiles; // the bill's own list, changed in place
     p.size = kThumbSize;
@@ -422,7 +422,7 @@ BillOtherInfoWidget::BillOtherInfoWidget(BM &bill, BillFooterProvider &, QWidget
         l->setObjectName(QStringLiteral("otherInfoText"));
         m_row->addWidget(l);
     };
-    const QString colon = QStringLiteral("：");
+    const QString colon = tt(QStringLiteral("："));
     const QString name1 = BS::getActionName(m_bill.typeId, 1);
     const QString name2 = BS::getActionName(m_bill.typeId, 2);
     if (m_bill.id > 0) {

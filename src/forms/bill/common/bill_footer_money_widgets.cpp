@@ -80,7 +80,7 @@ BillTotalWidget::BillTotalWidget(BM &bill, std::function<void()> onRefresh, QWid
     o.style.color = s.totalText.color;
     o.softWrap = false;
     m_text = new SuperRichText({MarkerText(marker, bold)},
-                               tt(QStringLiteral("成交金额")) + QStringLiteral("：") + marker + value + marker, o);
+                               tt(QStringLiteral("成交金额")) + tt(QStringLiteral("：")) + marker + value + marker, o);
     m_text->setObjectName(QStringLiteral("billTotalText"));
     row->addWidget(m_text, 0, Qt::AlignVCenter);
     if (BT::isSaleBill(bill.typeId) && isDraft(bill)) {
@@ -102,7 +102,7 @@ BillDiscountWidget::BillDiscountWidget(BM &bill, OnDiscount onDiscount, QWidget 
         setVisible(false);
         return;
     }
-    row->addWidget(bill_footer::fieldLabel(tt(QStringLiteral("打折优惠")) + QStringLiteral("：")));
+    row->addWidget(bill_footer::fieldLabel(tt(QStringLiteral("打折优惠")) + tt(QStringLiteral("："))));
     m_value = bill_footer::valueButton(
         shown, shown.isEmpty(), TST::smallPrimary(), locked(), [this] { tap(); });
     row->addWidget(m_value);
@@ -184,10 +184,10 @@ QString BillCashWidget::label() const
 {
     const qint64 type = m_bill.typeId;
     if (BT::isOrderBill(type))
-        return tt(QStringLiteral("订金")) + QStringLiteral("：");
+        return tt(QStringLiteral("订金")) + tt(QStringLiteral("："));
     if (m_bill.settle == 2)
-        return tt(QStringLiteral("已结清")) + QStringLiteral("：");
-    return moneyWord(type) + QStringLiteral("：");
+        return tt(QStringLiteral("已结清")) + tt(QStringLiteral("："));
+    return moneyWord(type) + tt(QStringLiteral("："));
 }
 
 void BillCashWidget::redraw()
@@ -258,7 +258,7 @@ bool BillPreferentialWidget::locked() const
 void BillPreferentialWidget::redraw()
 {
     retireLayoutItems(m_row);
-    m_row->addWidget(bill_footer::fieldLabel(tt(QStringLiteral("优惠金额")) + QStringLiteral("：")));
+    m_row->addWidget(bill_footer::fieldLabel(tt(QStringLiteral("优惠金额")) + tt(QStringLiteral("："))));
     const double amount = m_bill.getPreferential();
     m_value = bill_footer::valueButton(
         amount != 0 ? roundToTotal(amount) : QString(), amount == 0, TST::primary(), locked(), [this] { tap(); });
@@ -307,7 +307,7 @@ void BillExpenseWidget::redraw()
         return;
     }
     setVisible(true);
-    m_row->addWidget(bill_footer::fieldLabel(tt(QStringLiteral("收支费用")) + QStringLiteral("：")));
+    m_row->addWidget(bill_footer::fieldLabel(tt(QStringLiteral("收支费用")) + tt(QStringLiteral("："))));
     m_value = bill_footer::valueButton(
         tips, tips.isEmpty(), TST::smallPrimary(), false, [this] { tap(); });
     m_row->addWidget(m_value);

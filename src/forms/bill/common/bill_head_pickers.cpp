@@ -33,7 +33,11 @@
 #include <utility>
 
 namespace {
-const QString kColon = QStringLiteral("：");
+// The colon as the current language writes it.
+QString colon()
+{
+    return tt(QStringLiteral("："));
+}
 
 template <class Record> QList<Json> jsonRows(const QList<Record> &records)
 {
@@ -105,7 +109,7 @@ bool HeadPicker::listEditable() const
 QWidget *HeadPicker::fieldTitle(const QString &title)
 {
     const BillHeadStyle style = BillHeadStyle::current();
-    auto *label = new QLabel(title + kColon);
+    auto *label = new QLabel(title + colon());
     label->setObjectName(QStringLiteral("headFieldTitle"));
     label->setFont(style.title.font());
     QPalette pal = label->palette();

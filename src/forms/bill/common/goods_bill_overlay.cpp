@@ -193,10 +193,10 @@ QString unmarked(QString text)
 SuperRichText *infoText(const QString &label, const QString &number, QColor color, QColor numberColor)
 {
     const RichTextStyle base{kTextSize, QFont::Normal, color};
-    auto *text = new SuperRichText({MarkerText(kNumberMark, RichTextStyle{std::nullopt, QFont::Bold, numberColor})},
-                                   label + QStringLiteral("：") + kNumberMark + number + kNumberMark,
-                                   SuperRichText::Options{.style = base, .softWrap = false, .maxLines = 1,
-                                                          .overflow = TextOverflow::Ellipsis});
+    auto *text = new SuperRichText(
+        {MarkerText(kNumberMark, RichTextStyle{std::nullopt, QFont::Bold, numberColor})},
+        label + tt(QStringLiteral("：")) + kNumberMark + number + kNumberMark,
+        SuperRichText::Options{.style = base, .softWrap = false, .maxLines = 1, .overflow = TextOverflow::Ellipsis});
     text->setFixedWidth(kInfoWidth);
     return text;
 }

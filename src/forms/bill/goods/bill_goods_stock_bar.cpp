@@ -109,7 +109,7 @@ BillGoodsStockBar::BillGoodsStockBar(Params params, QWidget *parent)
         const RichTextStyle number{kShelfLifeSize, int(QFont::Bold), grey};
         auto *life = new SuperRichText(
             {MarkerText(kMark, number)},
-            QStringLiteral("（") + tt(QStringLiteral("保质期")) + QStringLiteral("：") + kMark +
+            QStringLiteral("（") + tt(QStringLiteral("保质期")) + tt(QStringLiteral("：")) + kMark +
                 QString::number(expDays) + kMark + QStringLiteral(" ") + tt(QStringLiteral("天")) +
                 QStringLiteral("）"),
             SuperRichText::Options{
@@ -184,11 +184,12 @@ void BillGoodsStockBar::rebuildEntries()
         line->setSpacing(0);
         auto *unit = plainLabel(QStringLiteral(" ") + m_unit, kEntrySize, color);
         unit->setObjectName(QStringLiteral("stockBarUnit"));
-        auto *text = new QtyText(QtyText::Params{.title = record.whseName.value_or(QString()) + QStringLiteral("："),
-                                                 .style = style,
-                                                 .qty = entryQty(record),
-                                                 .markStyle = style,
-                                                 .trailing = unit});
+        auto *text =
+            new QtyText(QtyText::Params{.title = record.whseName.value_or(QString()) + tt(QStringLiteral("：")),
+                                        .style = style,
+                                        .qty = entryQty(record),
+                                        .markStyle = style,
+                                        .trailing = unit});
         text->setAttribute(Qt::WA_TransparentForMouseEvents);
         for (QWidget *child : text->findChildren<QWidget *>())
             child->setAttribute(Qt::WA_TransparentForMouseEvents);

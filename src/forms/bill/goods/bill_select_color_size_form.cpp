@@ -404,7 +404,7 @@ BillSelectColorSizeForm::BillSelectColorSizeForm(Params params, QWidget *parent)
         priceText = roundToPrice(m_goods->getSpecPrice(m_goods->specList.first().id.get()));
     ItemEditor::Params price;
     price.title =
-        plainLabel(tt(QStringLiteral("单价")) + QStringLiteral("："), 13, currentTheme().components.textColor);
+        plainLabel(tt(QStringLiteral("单价")) + tt(QStringLiteral("：")), 13, currentTheme().components.textColor);
     price.titleWidth = 50;
     price.hint = tt(QStringLiteral("请输入"));
     price.keyboardType = KeyboardType::number(true);

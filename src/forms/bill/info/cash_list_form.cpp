@@ -179,7 +179,7 @@ void CashListForm::redraw()
         return;
     const CashPanelStyle s = CashPanelStyle::current();
     const QString word = moneyWord(m_bill.typeId);
-    const QString colon = QStringLiteral("：");
+    const QString colon = tt(QStringLiteral("："));
     const BillSubject &cash = m_bill.cash();
 
     retireLayoutItems(m_head);

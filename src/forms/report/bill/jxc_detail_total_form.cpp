@@ -215,7 +215,7 @@ void JxcDetailTotalForm::addSwitchRow()
     const QPointer<JxcDetailTotalForm> self(this);
     const auto addChoice = [&](const QString &label, const QStringList &items, int start, int JxcDetailTotalForm::*into,
                                const QString &name) {
-        line->addWidget(plainLabel(tt(label) + QStringLiteral("："), kLabelSize, QColor(), QFont::Bold));
+        line->addWidget(plainLabel(tt(label) + tt(QStringLiteral("：")), kLabelSize, QColor(), QFont::Bold));
         CheckBoxList::Params p;
         for (const QString &item : items)
             p.items << tt(item);

@@ -100,7 +100,7 @@ const std::array<DrillPrefix, 9> kDrillPrefixes{{{"pur_back", {2}},
 
 QLabel *rowTitle(const QString &text)
 {
-    return plainLabel(tt(text) + QStringLiteral("："), kTextSize, currentTheme().components.textColor);
+    return plainLabel(tt(text) + tt(QStringLiteral("：")), kTextSize, currentTheme().components.textColor);
 }
 
 // trcheck: shown

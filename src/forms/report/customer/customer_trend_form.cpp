@@ -81,7 +81,7 @@ CustomerTrendForm::CustomerTrendForm()
     periodLine->setContentsMargins(0, 0, 0, 0);
     periodLine->setSpacing(0);
     periodLine->addSpacing(kTopGap);
-    periodLine->addWidget(plainLabel(tt(QStringLiteral("统计维度")) + QStringLiteral("："), 14));
+    periodLine->addWidget(plainLabel(tt(QStringLiteral("统计维度")) + tt(QStringLiteral("：")), 14));
     const QPointer<CustomerTrendForm> self(this);
     TextTabBar::Params tabs;
     tabs.titles = {tt(QStringLiteral("月")), tt(QStringLiteral("季"))};
@@ -190,7 +190,7 @@ QStringList CustomerTrendForm::tooltipLines(int index) const
     const char *labels[] = {"新增", "新增交易", "活跃", "沉寂"};
     QStringList lines;
     for (int s = 0; s < 4; ++s)
-        lines << tt(QString::fromUtf8(labels[s])) + QStringLiteral("：") + wholeNumber(seriesValue(d, s));
+        lines << tt(QString::fromUtf8(labels[s])) + tt(QStringLiteral("：")) + wholeNumber(seriesValue(d, s));
     return lines;
 }
 // trcheck: end
@@ -370,9 +370,9 @@ QWidget *CustomerTrendForm::buildLevelColumn()
     column->addWidget(total);
     for (int i = 0; i < m_levelList.size(); ++i) {
         const CustomerLevelCountData &l = m_levelList[i];
-        QLabel *line = coloured(l.levelName.value_or(QString()) + QStringLiteral("：") +
-                                    QString::number(l.count.value_or(0)),
-                                13, RankPalette::of(i));
+        QLabel *line =
+            coloured(l.levelName.value_or(QString()) + tt(QStringLiteral("：")) + QString::number(l.count.value_or(0)),
+                     13, RankPalette::of(i));
         line->setObjectName(QStringLiteral("customerTrendLevel"));
         column->addWidget(line);
     }

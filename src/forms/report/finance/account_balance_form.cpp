@@ -72,7 +72,7 @@ AccountBalanceForm::AccountBalanceForm()
             self->m_gridCtrl->buildGridData(true); // not awaited
     });
 
-    bar->add(plainLabel(tt(QStringLiteral("机构")) + QStringLiteral("："), 14.2),
+    bar->add(plainLabel(tt(QStringLiteral("机构")) + tt(QStringLiteral("：")), 14.2),
              QStringLiteral("accountBalanceShopLabel"));
     MenuButton::Params menu;
     menu.items = shopNames();

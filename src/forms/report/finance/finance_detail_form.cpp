@@ -113,7 +113,7 @@ QWidget *FinanceDetailForm::buildTotal()
 {
     const TextStyle style{kTotalSize, QFont::Bold, QColor()};
     // The opener's amount, never a sum of the lines and never masked.
-    return new TotalText({.title = m_args.line.subjectName.value_or(QString()) + QStringLiteral("："),
+    return new TotalText({.title = m_args.line.subjectName.value_or(QString()) + tt(QStringLiteral("：")),
                           .titleStyle = style,
                           .total = m_args.line.total,
                           .totalStyle = style});

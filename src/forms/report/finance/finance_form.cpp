@@ -51,7 +51,7 @@ double rowTotal(const DataRow &row)
 
 QLabel *toolLabel(const QString &text)
 {
-    return plainLabel(tt(text) + QStringLiteral("："), kToolSize);
+    return plainLabel(tt(text) + tt(QStringLiteral("：")), kToolSize);
 }
 
 } // namespace
@@ -372,7 +372,7 @@ void FinanceForm::redraw()
 {
     const TextStyle style{kTopSize, QFont::Bold, QColor()};
     const QString title = isProfit() ? QStringLiteral("利润") : QStringLiteral("所有者权益");
-    auto *top = new TotalText({.title = tt(title) + QStringLiteral("："),
+    auto *top = new TotalText({.title = tt(title) + tt(QStringLiteral("：")),
                                .titleStyle = style,
                                .total = topValue(),
                                .totalStyle = style,

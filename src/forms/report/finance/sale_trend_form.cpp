@@ -100,7 +100,7 @@ SaleTrendForm::SaleTrendForm()
     auto *dimensionLine = new QHBoxLayout(dimension);
     dimensionLine->setContentsMargins(0, 0, 0, 0);
     dimensionLine->setSpacing(0);
-    dimensionLine->addWidget(plainLabel(tt(QStringLiteral("统计维度")) + QStringLiteral("："), 14));
+    dimensionLine->addWidget(plainLabel(tt(QStringLiteral("统计维度")) + tt(QStringLiteral("：")), 14));
     TextTabBar::Params tabs;
     tabs.titles = {tt(QStringLiteral("日")), tt(QStringLiteral("月"))};
     tabs.onChange = [self](int index) {

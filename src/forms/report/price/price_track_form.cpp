@@ -218,7 +218,7 @@ QWidget *PriceTrackForm::buildHeader()
     // A picker's tap chooses (not awaited), its clear mark clears.
     const auto item = [&](const char *caption, const char *name, auto choose, auto clear) {
         ClickItem::Params p;
-        p.title = tt(QString::fromUtf8(caption)) + QStringLiteral("：");
+        p.title = tt(QString::fromUtf8(caption)) + tt(QStringLiteral("："));
         p.titleWidth = 80;
         p.canClear = true;
         p.onTap = [self, choose] {

@@ -288,7 +288,8 @@ QWidget *ExpireStatementDetailForm::buildDebt()
     // The amount is a number: no marker of the user's can reach the marked text.
     return new SuperRichText(
         {MarkerText(marker, RichTextStyle{kDebtSize, QFont::Bold, StatementListColumns::kDebtColor})},
-        tt(QStringLiteral("超期应收款")) + QStringLiteral("：") + marker + roundToCurrency(m_args.data.debt) + marker,
+        tt(QStringLiteral("超期应收款")) + tt(QStringLiteral("：")) + marker + roundToCurrency(m_args.data.debt) +
+            marker,
         options);
 }
 

@@ -35,7 +35,11 @@
 namespace {
 
 const QString kMark = QStringLiteral("┋");
-const QString kColon = QStringLiteral("：");
+// The colon as the current language writes it.
+QString colon()
+{
+    return tt(QStringLiteral("："));
+}
 constexpr double kFigureSize = 14;
 constexpr double kNameSize = 15;
 constexpr int kGreenFill = 0xFF43A047;
@@ -244,7 +248,7 @@ void StatementDetailForm::buildHeader()
     const QPointer<StatementDetailForm> self(this);
     auto *name = new SuperRichText(
         {MarkerText(kMark, RichTextStyle{std::nullopt, QFont::Bold, std::nullopt})},
-        tt(m_customer ? QStringLiteral("客户") : QStringLiteral("供应商")) + kColon + kMark +
+        tt(m_customer ? QStringLiteral("客户") : QStringLiteral("供应商")) + colon() + kMark +
             m_args.data.name.value_or(QString()) + kMark,
         SuperRichText::Options{.style = RichTextStyle{kNameSize, std::nullopt, std::nullopt}, .softWrap = false});
     ListFormToolbar *bar = addToolbar(name);
@@ -374,19 +378,19 @@ QStringList StatementDetailForm::printLines() const
 {
     const StatementModel &m = *m_model;
     const QString current = tt(QStringLiteral("本期")) + QLatin1Char(' ');
-    return {tt(QStringLiteral("时间")) + kColon + m.timeScopeStr(),
-            tt(QStringLiteral("上期欠款")) + kColon + roundToTotal(m.prevDebt) + QStringLiteral("，") + current +
-                word(m.totalTitle) + kColon + roundToCurrency(m.currTotal) + QStringLiteral("、") + current +
-                word(m.moneyTitle) + kColon + roundToCurrency(m.currMoney) + QStringLiteral("、") +
-                tt(QStringLiteral("本期欠款")) + kColon + roundToCurrency(m.currDebt)};
+    return {tt(QStringLiteral("时间")) + colon() + m.timeScopeStr(),
+            tt(QStringLiteral("上期欠款")) + colon() + roundToTotal(m.prevDebt) + QStringLiteral("，") + current +
+                word(m.totalTitle) + colon() + roundToCurrency(m.currTotal) + QStringLiteral("、") + current +
+                word(m.moneyTitle) + colon() + roundToCurrency(m.currMoney) + QStringLiteral("、") +
+                tt(QStringLiteral("本期欠款")) + colon() + roundToCurrency(m.currDebt)};
 }
 
 void StatementDetailForm::redraw()
 {
     const StatementModel &m = *m_model;
     const QString current = tt(QStringLiteral("本期")) + QLatin1Char(' ');
-    const QStringList captions{tt(QStringLiteral("上期欠款")) + kColon, current + word(m.totalTitle) + kColon,
-                               current + word(m.moneyTitle) + kColon, tt(QStringLiteral("本期欠款")) + kColon};
+    const QStringList captions{tt(QStringLiteral("上期欠款")) + colon(), current + word(m.totalTitle) + colon(),
+                               current + word(m.moneyTitle) + colon(), tt(QStringLiteral("本期欠款")) + colon()};
     const double values[] = {m.prevDebt, m.currTotal, m.currMoney, m.currDebt};
     for (int i = 0; i < m_figures.size(); ++i)
         m_figures[i]->setText(captions[i] + kMark + roundToCurrency(values[i]) + kMark);

@@ -825,7 +825,7 @@ void StockQueryInfoForm::fillHeader()
     });
     nameColumn->addWidget(goods);
     if (info.expState)
-        nameColumn->addWidget(label(tt(QStringLiteral("保质期")) + QStringLiteral("：") +
+        nameColumn->addWidget(label(tt(QStringLiteral("保质期")) + tt(QStringLiteral("：")) +
                                         QString::number(info.expDays.value_or(0)) + QLatin1Char(' ') +
                                         tt(QStringLiteral("天")),
                                     12, QStringLiteral("stockInfoShelfLife"), kHighlight));
@@ -936,7 +936,7 @@ void StockQueryInfoForm::fillWarning()
     line->setSpacing(0);
     const double upper = info.upperLimit.value_or(0);
     const double lower = info.lowerLimit.value_or(0);
-    const QString colon = QStringLiteral("：");
+    const QString colon = tt(QStringLiteral("："));
     line->addWidget(
         label(tt(QStringLiteral("库存上限")) + colon + (upper == 0 ? tt(QStringLiteral("无")) : qtyText(upper)), 13,
               QStringLiteral("stockInfoUpper")));

@@ -139,7 +139,8 @@ StockTrendForm::StockTrendForm()
 
     const QPointer<StockTrendForm> self(this);
     ListFormToolbar *bar = addToolbar(ModuleTitleBar::Params{.id = kModule});
-    bar->add(plainLabel(tt(QStringLiteral("参考线")) + QStringLiteral("："), 14), QStringLiteral("stockTrendRefLabel"));
+    bar->add(plainLabel(tt(QStringLiteral("参考线")) + tt(QStringLiteral("：")), 14),
+             QStringLiteral("stockTrendRefLabel"));
     MenuButton::Params ref;
     ref.items = {tt(QStringLiteral("零库存")), tt(QStringLiteral("库存下限")), tt(QStringLiteral("库存上限"))};
     ref.selectedIndex = 0;

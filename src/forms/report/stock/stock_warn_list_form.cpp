@@ -156,7 +156,7 @@ QString StockWarnListForm::warningText(const Warning &warning, const QString &un
     if (warning.kind == Warning::none)
         return QString();
     const QString kind = tt(warning.kind == Warning::overstock ? QStringLiteral("积压") : QStringLiteral("缺货"));
-    return kind + QStringLiteral("：") + roundToQty(warning.gap) + unitName;
+    return kind + tt(QStringLiteral("：")) + roundToQty(warning.gap) + unitName;
 }
 
 QString StockWarnListForm::warnTypeFor(const QList<int> &checked)

@@ -601,7 +601,7 @@ QCoro::Task<void> CustomerInfoPage::pasteToFill()
         uiToast(tt(QStringLiteral("你没有粘贴有效的客户信息，无法识别")));
         co_return;
     }
-    const QString colon = QStringLiteral("：");
+    const QString colon = tt(QStringLiteral("："));
     const QString message = tt(QStringLiteral("你从其他地方复制了")) + QStringLiteral("【") + text +
                             QStringLiteral("】") + QLatin1Char('\n') + tt(QStringLiteral("已生成了如下信息：")) +
                             QStringLiteral("\n\n") + tt(QStringLiteral("客户名称")) + colon + names +

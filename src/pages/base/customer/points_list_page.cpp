@@ -53,8 +53,8 @@ QCoro::Task<std::optional<QList<PointsListData>>> PointsListPage::loadPageData(i
 QString PointsListPage::grantLine(const PointsListData &row)
 {
     const qint64 granted = row.createPoints.get();
-    return tt(QStringLiteral("送积分")) + QStringLiteral("：") + QString::number(granted) + QStringLiteral("   ") +
-           tt(QStringLiteral("已抵扣")) + QStringLiteral("：") + QString::number(granted - row.points.get());
+    return tt(QStringLiteral("送积分")) + tt(QStringLiteral("：")) + QString::number(granted) + QStringLiteral("   ") +
+           tt(QStringLiteral("已抵扣")) + tt(QStringLiteral("：")) + QString::number(granted - row.points.get());
 }
 
 QString PointsListPage::leftText(const PointsListData &row)
@@ -86,7 +86,7 @@ QWidget *PointsListPage::buildListItem(int, const PointsListData &row)
 
     auto *left = new QHBoxLayout;
     left->setSpacing(0);
-    left->addWidget(plainLabel(tt(QStringLiteral("剩余积分")) + QStringLiteral("："), 13, theme.page.text));
+    left->addWidget(plainLabel(tt(QStringLiteral("剩余积分")) + tt(QStringLiteral("：")), 13, theme.page.text));
     auto *number = plainLabel(leftText(row), 15, theme.primary, QFont::Bold);
     number->setObjectName(QStringLiteral("pointsLeft"));
     left->addWidget(number);

@@ -181,7 +181,8 @@ QWidget *WxCustomerApplyPage::buildListItem(int, const CustomerApplyData &row)
     if (!message.isEmpty()) {
         auto *line = new QHBoxLayout;
         line->setSpacing(0);
-        line->addWidget(plainLabel(tt(QStringLiteral("留言")) + QStringLiteral("："), 13, st.text), 0, Qt::AlignTop);
+        line->addWidget(plainLabel(tt(QStringLiteral("留言")) + tt(QStringLiteral("：")), 13, st.text), 0,
+                        Qt::AlignTop);
         const bool admitted = row.reply.value_or(0) == kAdmitted;
         auto *text = plainLabel(message, 13, admitted ? st.text : primary);
         text->setObjectName(QStringLiteral("applyMessage"));

@@ -154,9 +154,10 @@ QWidget *BatchEditPrice::buildBody()
     for (int i = 0; i < m_levels.size(); ++i)
         levels->layout()->addWidget(levelRow(i));
 
-    const QString example = tt(QStringLiteral("示例")) + QStringLiteral("：\n\n") +
+    const QString example = tt(QStringLiteral("示例")) + tt(QStringLiteral("：")) + QStringLiteral("\n\n") +
                             tt(QStringLiteral("1、┋涨价10┋, 则在上面对应报价类型选择┋加┋，后面输入┋10┋")) +
-                            QLatin1Char('\n') + tt(QStringLiteral("2、┋下调20%┋。这在对应类型选择┋乘┋，后面输入┋0.8┋")) +
+                            QLatin1Char('\n') +
+                            tt(QStringLiteral("2、┋下调20%┋。这在对应类型选择┋乘┋，后面输入┋0.8┋")) +
                             QLatin1Char('\n') + tt(QStringLiteral("3、变价后, 会按系统设置中的小数位数进行收位和抹零"));
     auto *exampleText = markedText(example, 12);
     exampleText->setObjectName(QStringLiteral("batchPriceExample"));

@@ -49,7 +49,11 @@ const QString &kBarcodeKey = BaseField::kBarcodeKey;
 const QString &kCommentKey = BaseField::kCommentKey;
 const QString &kDescriptionKey = BaseField::kDescriptionKey;
 const QString kHidden = QStringLiteral("***");
-const QString kColon = QStringLiteral("：");
+// The colon as the current language writes it.
+QString colon()
+{
+    return tt(QStringLiteral("："));
+}
 
 constexpr int kPrevGlyph = 0xE5CB;
 constexpr int kNextGlyph = 59148;
@@ -74,7 +78,7 @@ GreyDivider *band(const QString &title, const char *name)
 ItemText *line(const QString &title, const QString &value, const QString &name)
 {
     ItemText::Params p;
-    p.title = title + kColon;
+    p.title = title + colon();
     p.value = value;
     p.padding = QMargins(0, 5, 0, 5);
     // The page is read only: its texts are there to be copied.

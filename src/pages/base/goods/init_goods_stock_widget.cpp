@@ -268,7 +268,7 @@ void InitGoodsStockWidget::buildParts()
     auto *row = new QHBoxLayout(line);
     row->setContentsMargins(0, 4, 0, 4);
     row->setSpacing(4);
-    row->addWidget(text(tt(QStringLiteral("期初合计")) + QStringLiteral("：")));
+    row->addWidget(text(tt(QStringLiteral("期初合计")) + tt(QStringLiteral("："))));
     m_totalText = text(QString(), QFont::Bold);
     m_totalText->setObjectName(QStringLiteral("initStockTotal"));
     row->addWidget(m_totalText);

@@ -19,7 +19,7 @@ constexpr double kTextSize = 14.2;
 
 QLabel *line(const QString &title, const QString &value, const QString &name)
 {
-    QLabel *label = plainLabel(tt(title) + QStringLiteral("：") + value, kTextSize, currentTheme().page.text);
+    QLabel *label = plainLabel(tt(title) + tt(QStringLiteral("：")) + value, kTextSize, currentTheme().page.text);
     label->setWordWrap(true);
     label->setObjectName(name);
     label->setContentsMargins(0, 6, 0, 6);

@@ -157,10 +157,11 @@ QString SelectSpecPage::defaultSpecName() const
 void SelectSpecPage::redraw()
 {
     const UnitData &u = unit();
-    m_info->setText(tt(QStringLiteral("单位名称")) + QStringLiteral("：┋") + u.name.value_or(QString()) +
-                    QStringLiteral("┋，    ") + tt(QStringLiteral("类型")) + QStringLiteral("：┋") +
-                    UnitType::getTypeName(kindOf(u)) + QStringLiteral("┋\n") + tt(QStringLiteral("默认规格")) +
-                    QStringLiteral("：┋") + defaultSpecName() + QStringLiteral("┋"));
+    m_info->setText(tt(QStringLiteral("单位名称")) + tt(QStringLiteral("：")) + QStringLiteral("┋") +
+                    u.name.value_or(QString()) + QStringLiteral("┋，    ") + tt(QStringLiteral("类型")) +
+                    tt(QStringLiteral("：")) + QStringLiteral("┋") + UnitType::getTypeName(kindOf(u)) +
+                    QStringLiteral("┋\n") + tt(QStringLiteral("默认规格")) + tt(QStringLiteral("：")) +
+                    QStringLiteral("┋") + defaultSpecName() + QStringLiteral("┋"));
 
     QLayout *wrap = m_chipBox->layout();
     retireLayoutItems(wrap);

@@ -51,7 +51,7 @@ QString OwnerListPage::accountLine(const OwnerData &owner)
 {
     if (!owner.code)
         return tt(QStringLiteral("业务员"));
-    return tt(QStringLiteral("登录账号")) + QStringLiteral("：") + *owner.code;
+    return tt(QStringLiteral("登录账号")) + tt(QStringLiteral("：")) + *owner.code;
 }
 
 QWidget *OwnerListPage::title()

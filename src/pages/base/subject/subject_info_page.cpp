@@ -34,7 +34,7 @@ const QString kAccountParent = QStringLiteral("10");
 
 QString colon(const QString &label)
 {
-    return label + QStringLiteral("：");
+    return label + tt(QStringLiteral("："));
 }
 
 // The order field as the server takes it: a whole number, 0 when empty or unreadable.
@@ -147,7 +147,7 @@ QWidget *SubjectInfoPage::buildMainCard()
     codeRow->setObjectName(QStringLiteral("subjectCodeRow"));
 
     ItemEditor::Params np;
-    np.title = plainLabel(tt(QStringLiteral("名称（必填）")) + QStringLiteral("："), kTextSize, st.text);
+    np.title = plainLabel(tt(QStringLiteral("名称（必填）")) + tt(QStringLiteral("：")), kTextSize, st.text);
     np.titleWidth = kTitleWidth;
     np.iniValue = m_nameText;
     np.autofocus = isNew;

@@ -477,7 +477,7 @@ void BillGoodsCard::build()
     if (BillGoodsCardText::showsDetailGrid(*m_goods))
         outer->addWidget(m_detailGrid = buildDetailGrid());
     if (!m_goods->comment.isEmpty()) {
-        QLabel *comment = named(plainLabel(tt(QStringLiteral("备注")) + QStringLiteral("：") + m_goods->comment,
+        QLabel *comment = named(plainLabel(tt(QStringLiteral("备注")) + tt(QStringLiteral("：")) + m_goods->comment,
                                            look.smallSize, look.orange),
                                 "billGoodsCardComment");
         comment->setWordWrap(true);
@@ -537,7 +537,7 @@ QWidget *BillGoodsCard::buildHead()
     lines->addLayout(titleRow);
     if (goods.specList.size() == 1)
         lines->addWidget(
-            named(plainLabel(tt(QStringLiteral("规格")) + QStringLiteral("：") + goods.specList.first().name,
+            named(plainLabel(tt(QStringLiteral("规格")) + tt(QStringLiteral("：")) + goods.specList.first().name,
                              look.smallSize, look.grey),
                   "billGoodsCardSpec"));
 
@@ -726,7 +726,7 @@ QWidget *BillGoodsCard::buildRightPart()
         box->addWidget(amount, 0, Qt::AlignRight);
         if (m_bm.showCost() && canViewCost()) {
             const double margin = goods.cartTotal - goods.costTotal();
-            QLabel *profit = named(plainLabel(tt(QStringLiteral("利润")) + QStringLiteral("：") +
+            QLabel *profit = named(plainLabel(tt(QStringLiteral("利润")) + tt(QStringLiteral("：")) +
                                                   roundToTotal(BillGoodsCardText::profit(goods, type)),
                                               look.smallSize, margin >= 0 ? look.gift : look.red),
                                    "billGoodsCardProfit");

@@ -224,7 +224,7 @@ QCoro::Task<void> inputProdDate(GridLine line, std::shared_ptr<GoodsSku> sku, st
     const QString format = TimeUtils::dateFormat();
     const QString today = timeToDate(TimeUtils::now());
     InputDialogArgs args;
-    QLabel *sample = plainLabel(tt(QStringLiteral("格式参照")) + QStringLiteral("：") + today, 12,
+    QLabel *sample = plainLabel(tt(QStringLiteral("格式参照")) + tt(QStringLiteral("：")) + today, 12,
                                 currentTheme().page.secondaryText);
     sample->setObjectName(QStringLiteral("inputSubTitle"));
     args.subTitle = sample;

@@ -591,8 +591,8 @@ void BillScannerPage::redrawNow()
         for (const auto &line : std::as_const(m_cart->goodsList))
             amount += line->cartTotal;
     }
-    m_totals->setText(QStringLiteral("　") + tt(QStringLiteral("数量")) + QStringLiteral("：") + kMark +
+    m_totals->setText(QStringLiteral("　") + tt(QStringLiteral("数量")) + tt(QStringLiteral("：")) + kMark +
                       roundToQty(qty) + kMark + QStringLiteral("\n") + QStringLiteral("　") +
-                      tt(QStringLiteral("金额")) + QStringLiteral("：") + kMark +
+                      tt(QStringLiteral("金额")) + tt(QStringLiteral("：")) + kMark +
                       roundToTotal(amount, {.mask = pricesMasked()}) + kMark);
 }

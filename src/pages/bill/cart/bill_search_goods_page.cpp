@@ -499,7 +499,8 @@ QCoro::Task<void> BillSearchGoodsPage::tradeMenu(TpRecentGoodsData goods)
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(15, 10, 15, 10);
     column->setSpacing(0);
-    column->addWidget(plainLabel(tt(QStringLiteral("你选择了")) + QStringLiteral("：") + goods.name, 14.2, look.grey));
+    column->addWidget(
+        plainLabel(tt(QStringLiteral("你选择了")) + tt(QStringLiteral("：")) + goods.name, 14.2, look.grey));
     const QPointer<QWidget> sheet(content);
     auto entry = [&](const QString &text, int choice, const char *name) {
         ExButton::Params p;
@@ -821,14 +822,14 @@ QWidget *BillSearchGoodsPage::buildListItem(int, const BillGoodsData &goods)
     small.style = RichTextStyle{look.smallSize, 400, look.grey};
     auto *priceText =
         new SuperRichText({MarkerText(kMark, RichTextStyle{std::nullopt, 400, look.blue})},
-                          tt(QStringLiteral("单价")) + QStringLiteral("：") + kMark + price + kMark, small);
+                          tt(QStringLiteral("单价")) + tt(QStringLiteral("：")) + kMark + price + kMark, small);
     priceText->setObjectName(QStringLiteral("goodsPrice"));
     middle->addWidget(priceText);
 
     const WhseData &whse = m_args.expand ? bm->warehouseEx() : bm->warehouse();
     auto *stock = new SuperRichText(
         {MarkerText(kMark, RichTextStyle{std::nullopt, 400, goods.stockQty < 0 ? look.hit : look.grey})},
-        whse.name + QStringLiteral("：") + kMark + roundToQty(goods.stockQty) + kMark, small);
+        whse.name + tt(QStringLiteral("：")) + kMark + roundToQty(goods.stockQty) + kMark, small);
     stock->setObjectName(QStringLiteral("goodsStock"));
     middle->addWidget(stock);
     row->addLayout(middle, 1);
@@ -838,7 +839,7 @@ QWidget *BillSearchGoodsPage::buildListItem(int, const BillGoodsData &goods)
     right->addStretch(1);
     const double inBill = bm->getGoodsSumCartQty(id);
     if (inBill != 0) {
-        auto *badge = plainLabel(tt(QStringLiteral("本单已选")) + QStringLiteral("：") + roundToQty(inBill) +
+        auto *badge = plainLabel(tt(QStringLiteral("本单已选")) + tt(QStringLiteral("：")) + roundToQty(inBill) +
                                      goods.unitName.value_or(QString()),
                                  look.smallSize, look.white);
         badge->setObjectName(QStringLiteral("inBillBadge"));

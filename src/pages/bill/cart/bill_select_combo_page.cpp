@@ -345,7 +345,7 @@ void BillSelectComboPage::refreshFooter()
         goodsQty += c.inputQty * c.qty;
     }
     const auto line = [](const QString &name, double value) {
-        return QStringLiteral("　") + tt(name) + QStringLiteral("：") + kMark + roundToQty(value) + kMark;
+        return QStringLiteral("　") + tt(name) + tt(QStringLiteral("：")) + kMark + roundToQty(value) + kMark;
     };
     m_totals->setText(line(QStringLiteral("套件款数"), kinds) + QStringLiteral("\n") +
                       line(QStringLiteral("货品款数"), goodsKinds) + QStringLiteral("\n") +

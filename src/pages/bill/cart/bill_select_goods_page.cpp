@@ -720,7 +720,7 @@ QCoro::Task<void> BillSelectGoodsPage::onLongPressItem(const BillGoodsData &row)
     column->setContentsMargins(15, 10, 15, 10);
     column->setSpacing(0);
     column->addWidget(plainLabel(
-        tt(QStringLiteral("你选择了")) + QStringLiteral("：") + row.name + QStringLiteral("..."), 14.2, look.grey));
+        tt(QStringLiteral("你选择了")) + tt(QStringLiteral("：")) + row.name + QStringLiteral("..."), 14.2, look.grey));
     const QPointer<QWidget> sheet(content);
     auto entry = [&](const QString &text, int choice, const char *name) {
         ExButton::Params p;

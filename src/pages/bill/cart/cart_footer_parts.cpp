@@ -19,9 +19,9 @@ SuperRichText *buildCartTotals(const CartModel *cart, bool maskAmount)
         for (const auto &line : std::as_const(cart->goodsList))
             amount += line->cartTotal;
     }
-    const QString text = QStringLiteral("　") + tt(QStringLiteral("数量")) + QStringLiteral("：") + mark +
+    const QString text = QStringLiteral("　") + tt(QStringLiteral("数量")) + tt(QStringLiteral("：")) + mark +
                          roundToQty(qty) + mark + QStringLiteral("\n") + QStringLiteral("　") +
-                         tt(QStringLiteral("金额")) + QStringLiteral("：") + mark +
+                         tt(QStringLiteral("金额")) + tt(QStringLiteral("：")) + mark +
                          roundToTotal(amount, {.mask = maskAmount}) + mark;
     SuperRichText::Options o;
     o.style = RichTextStyle{13, 400, t.page.text};

@@ -194,7 +194,8 @@ QWidget *BillAccountInfo::buildAccountCard()
     header->setContentsMargins(0, 6, 0, 6);
     const QString sum = roundToTotal(std::fabs(account.sumMoney));
     auto *total = new SuperRichText({MarkerText(QStringLiteral("┋"), RichTextStyle{13, 700, std::nullopt})},
-                                    tt(QStringLiteral("合计")) + QStringLiteral("：┋") + sum + QStringLiteral("┋"),
+                                    tt(QStringLiteral("合计")) + tt(QStringLiteral("：")) + QStringLiteral("┋") + sum +
+                                        QStringLiteral("┋"),
                                     SuperRichText::Options{RichTextStyle{15, 400, theme.page.text}});
     total->setObjectName(QStringLiteral("accountSum"));
     header->addWidget(total, 1, Qt::AlignVCenter);

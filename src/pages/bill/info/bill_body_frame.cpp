@@ -74,7 +74,7 @@ QWidget *billMakerLines(const BM &bm, int step, const QString &blockName, const 
     auto *column = new QVBoxLayout(block);
     column->setContentsMargins(margins);
     column->setSpacing(6);
-    const QString colon = QStringLiteral("：");
+    const QString colon = tt(QStringLiteral("："));
     const QString stepName = BS::getActionName(bm.typeId, step) + QStringLiteral(" ");
     column->addWidget(billGreyLine(tt(QStringLiteral("制单人")) + colon + bm.makerName, QStringLiteral("billMaker")));
     column->addWidget(

@@ -263,8 +263,9 @@ QWidget *BillCashList::buildAccounts()
             h->addWidget(tapText(QStringLiteral("＋"), TextStyle{18, QFont::Bold, theme.primary},
                                  QStringLiteral("cashAdd"), [this] { addAccount(); }));
         h->addStretch(1);
-        h->addWidget(label(
-            tt(QStringLiteral("合计")) + QStringLiteral(" ") + moneyWord(m_bm.typeId) + QStringLiteral("："), text));
+        h->addWidget(
+            label(tt(QStringLiteral("合计")) + QStringLiteral(" ") + moneyWord(m_bm.typeId) + tt(QStringLiteral("：")),
+                  text));
         h->addWidget(
             label(roundToTotal(cash.sumMoney), TextStyle{14.2, QFont::Bold, text.color}, QStringLiteral("cashSum")));
         col->addWidget(total);
@@ -417,7 +418,7 @@ QWidget *BillCashList::buildOpenBill(int index)
         b.code.value_or(QString()) + QStringLiteral("（") + b.shopName.value_or(QString()) + QStringLiteral("）"), text,
         QStringLiteral("openBillCode"), [this, index] { openBill(index); }, Qt::AlignLeft | Qt::AlignVCenter));
     left->addWidget(label(b.date.value_or(QString()) + QStringLiteral("，") + tt(QStringLiteral("单据金额")) +
-                              QStringLiteral("：") + roundToTotal(b.finalTotal),
+                              tt(QStringLiteral("：")) + roundToTotal(b.finalTotal),
                           small));
     if (isDraft())
         left->addWidget(new SuperRichText(

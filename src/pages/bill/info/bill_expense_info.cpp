@@ -127,7 +127,7 @@ QWidget *BillExpenseInfo::buildTotalCard()
     SuperRichText::Options o;
     o.style = RichTextStyle{15, 400, t.page.text};
     auto *total = new SuperRichText({MarkerText(mark, RichTextStyle{std::nullopt, 700, std::nullopt})},
-                                    tt(QStringLiteral("合计")) + QStringLiteral("：") + mark +
+                                    tt(QStringLiteral("合计")) + tt(QStringLiteral("：")) + mark +
                                         roundToTotal(std::abs(m_bm.expenses().sumMoney)) + mark,
                                     o);
     total->setObjectName(QStringLiteral("expenseTotal"));

@@ -32,7 +32,11 @@
 #include <utility>
 
 namespace {
-const QString kColon = QStringLiteral("：");
+// The colon as the current language writes it.
+QString colon()
+{
+    return tt(QStringLiteral("："));
+}
 constexpr int kChooserGlyph = 59148; // open the chooser
 constexpr int kPinGlyph = 0xE7B0;    // pin to the top
 constexpr int kPinnedGlyph = 0xE7DB; // pinned
@@ -50,12 +54,12 @@ QString debtText(const Json &record)
     const NumArg debt = it == record.end() ? NumArg() : NumArg(*it);
     if (debt.isNull() || dynamicToDouble(debt) == 0)
         return {};
-    return tt(QStringLiteral("欠款")) + kColon + roundToTotal(debt);
+    return tt(QStringLiteral("欠款")) + colon() + roundToTotal(debt);
 }
 
 QString label(const QString &text)
 {
-    return QStringLiteral("‡") + tt(text) + kColon + QStringLiteral("‡");
+    return QStringLiteral("‡") + tt(text) + colon() + QStringLiteral("‡");
 }
 
 // A saved partner closes its selector with the partner's record, while the selector is still the
@@ -388,7 +392,7 @@ public:
             row->addWidget(button, 0, Qt::AlignVCenter);
         } else {
             const QString debt =
-                tp.debt && *tp.debt != 0 ? tt(QStringLiteral("欠款")) + kColon + roundToTotal(*tp.debt) : QString();
+                tp.debt && *tp.debt != 0 ? tt(QStringLiteral("欠款")) + colon() + roundToTotal(*tp.debt) : QString();
             if (!debt.isEmpty()) {
                 QLabel *d = plainLabel(debt, style.smallSize, style.grey);
                 d->setObjectName(QStringLiteral("pickDebt"));

@@ -465,7 +465,7 @@ QString BillNormalInfo::sectionText(const QString &title, bool expand) const
     const bool mask = UserRights::masksCostOf(type);
     QString text;
     if (!title.isEmpty())
-        text = QStringLiteral("┋") + title + QStringLiteral("：┋");
+        text = QStringLiteral("┋") + title + tt(QStringLiteral("：")) + QStringLiteral("┋");
     text += ttArgs(QStringLiteral("共 ┋%s┋ 款，数量 ┋%s┋ ，金额 ┋%s┋"),
                    {toIntStr(count), roundToQty(qty), roundToCurrency(amount, {.mask = mask})});
     return text;

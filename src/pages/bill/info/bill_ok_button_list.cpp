@@ -83,7 +83,8 @@ BillOkButtonList::BillOkButtonList(BM &bm, BillHeadProvider &head, BillBodyProvi
         continueBill(); // not awaited
     });
     if (!result.warns.isEmpty()) {
-        QLabel *warns = plainLabel(tt(QStringLiteral("提示")) + QStringLiteral("：") + result.warns, 13, kWarnsColor);
+        QLabel *warns =
+            plainLabel(tt(QStringLiteral("提示")) + tt(QStringLiteral("：")) + result.warns, 13, kWarnsColor);
         warns->setObjectName(QStringLiteral("billOkWarns"));
         warns->setWordWrap(true);
         warns->setAlignment(Qt::AlignCenter);

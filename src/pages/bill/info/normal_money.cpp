@@ -140,7 +140,7 @@ void NormalMoney::redraw()
         return new TotalText(std::move(p));
     };
     if (discount || expenses) {
-        m_goodsTotal = totalText(tt(QStringLiteral("货品总额")) + QStringLiteral("："), m_bm.sumTotal, s.amount);
+        m_goodsTotal = totalText(tt(QStringLiteral("货品总额")) + tt(QStringLiteral("：")), m_bm.sumTotal, s.amount);
         m_goodsTotal->setObjectName(QStringLiteral("moneyGoodsTotal"));
         m_column->addWidget(m_goodsTotal);
         m_column->addWidget(buildCard(discount, expenses));

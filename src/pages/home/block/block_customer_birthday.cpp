@@ -75,14 +75,14 @@ void BlockCustomerBirthday::build()
     const QList<MarkerText> markers{MarkerText(kNameMark, RichTextStyle{13, QFont::Bold, std::nullopt})};
     const RichTextStyle base{12, std::nullopt, QColor::fromRgba(kLightBlue)};
     for (const CustomerBirthdayData &row : std::as_const(m_rows)) {
-        column->addWidget(new CustomerBlockRow(
-            {.id = row.id,
-             .img = row.img.value_or(QString()),
-             .tel = row.tel.value_or(QString()),
-             .text = kNameMark + row.name.value_or(QString()) + kNameMark + u'\n' + tt(QStringLiteral("生日")) +
-                     QStringLiteral("：") + birthdayText(row.birthday.value_or(QString())),
-             .markers = markers,
-             .style = base}));
+        column->addWidget(new CustomerBlockRow({.id = row.id,
+                                                .img = row.img.value_or(QString()),
+                                                .tel = row.tel.value_or(QString()),
+                                                .text = kNameMark + row.name.value_or(QString()) + kNameMark + u'\n' +
+                                                        tt(QStringLiteral("生日")) + tt(QStringLiteral("：")) +
+                                                        birthdayText(row.birthday.value_or(QString())),
+                                                .markers = markers,
+                                                .style = base}));
     }
     if (m_rows.size() < kMoreFrom)
         return;

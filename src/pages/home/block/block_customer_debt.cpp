@@ -59,7 +59,7 @@ QString CustomerDebtRows::markedText(const CustDebtData &row)
 {
     const QString debt = row.debt ? roundToTotal(*row.debt) : QString();
     return kNameMark + row.name.value_or(QString()) + kNameMark + u'\n' + tt(QStringLiteral("欠款")) +
-           QStringLiteral("：") + kDebtMark + debt + kDebtMark;
+           tt(QStringLiteral("：")) + kDebtMark + debt + kDebtMark;
 }
 
 void CustomerDebtRows::setRows(const QList<CustDebtData> &rows)

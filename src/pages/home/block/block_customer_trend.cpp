@@ -87,7 +87,7 @@ QString BlockCustomerTrend::barLabel(const QString &date, const QString &dateTyp
 
 QString BlockCustomerTrend::tooltipText(const CustomerTrendData &row)
 {
-    const QString colon = QStringLiteral("：");
+    const QString colon = tt(QStringLiteral("："));
     return row.date + u'\n' + tt(QStringLiteral("新增")) + colon + numToStr(row.newCount) + u'\n' +
            tt(QStringLiteral("活跃")) + colon + numToStr(row.tradeCount) + u'\n' + tt(QStringLiteral("沉寂")) + colon +
            numToStr(row.lazyCount);

@@ -668,11 +668,11 @@ QWidget *SpecialInfoPage::buildListItem(int, const SpecialGoodsData &row)
         left->setContentsMargins(0, 0, 0, 0);
         left->setSpacing(2);
         auto *variantName =
-            plainLabel(tt(QStringLiteral("规格")) + QStringLiteral("：") + variant.specName.value_or(QString()),
+            plainLabel(tt(QStringLiteral("规格")) + tt(QStringLiteral("：")) + variant.specName.value_or(QString()),
                        kTextSize, theme.page.text);
         variantName->setObjectName(QStringLiteral("specialVariant"));
         left->addWidget(variantName);
-        auto *price = plainLabel(levelName + QStringLiteral("：") +
+        auto *price = plainLabel(levelName + tt(QStringLiteral("：")) +
                                      (variant.price ? plainNumber(*variant.price) : tt(QStringLiteral("未设置"))),
                                  12, theme.page.secondaryText);
         price->setObjectName(QStringLiteral("specialLevelPrice"));

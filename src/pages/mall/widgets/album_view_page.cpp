@@ -435,7 +435,7 @@ QWidget *AlbumViewPage::buildListItem(int, const RawGoodsData &row)
     texts->addWidget(name);
     PriceText::Params pp;
     const QString level = Firm::defaultPriceLevel ? Firm::defaultPriceLevel->name.get() : QString();
-    pp.title = level + QStringLiteral("：");
+    pp.title = level + tt(QStringLiteral("："));
     pp.titleStyle = TextStyle{12, QFont::Normal, theme.page.secondaryText};
     pp.price = row.price;
     pp.priceStyle = TextStyle{12, QFont::Normal, theme.page.secondaryText};
@@ -457,8 +457,9 @@ QCoro::Task<void> AlbumViewPage::onLongPressItem(const RawGoodsData &row)
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(15, 10, 15, 10);
     column->setSpacing(0);
-    column->addWidget(plainLabel(tt(QStringLiteral("你选择了")) + QStringLiteral("：") + row.name.value_or(QString()),
-                                 14.2, theme.page.secondaryText));
+    column->addWidget(
+        plainLabel(tt(QStringLiteral("你选择了")) + tt(QStringLiteral("：")) + row.name.value_or(QString()), 14.2,
+                   theme.page.secondaryText));
     const QPointer<QWidget> sheet(content);
     auto entry = [&](const QString &text, int choice, const char *name) {
         ExButton::Params p;

@@ -299,7 +299,7 @@ QWidget *CustSaleInfoPage::buildCustomerCard()
     name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 2);
     texts->addWidget(name);
     texts->addWidget(
-        named(plainLabel(tt(QStringLiteral("电话")) + QStringLiteral("：") + m_args.tel, 13, st.secondaryText),
+        named(plainLabel(tt(QStringLiteral("电话")) + tt(QStringLiteral("：")) + m_args.tel, 13, st.secondaryText),
               QStringLiteral("custSaleTel")));
     line->addLayout(texts, 1);
     auto *arrow = new QLabel(IconFont::glyph(kArrowGlyph));
@@ -530,7 +530,7 @@ QWidget *CustSaleInfoPage::buildHistoryRow(int index)
         auto *l = new QHBoxLayout;
         l->setSpacing(0);
         l->addStretch(1);
-        l->addWidget(plainLabel(tt(caption) + QStringLiteral("："), 13, st.text));
+        l->addWidget(plainLabel(tt(caption) + tt(QStringLiteral("：")), 13, st.text));
         l->addWidget(named(plainLabel(value, 13, st.text, QFont::Bold), name));
         return l;
     };

@@ -156,7 +156,7 @@ QWidget *CustomerTrendDetailPage::buildListItem(int index, const CustomerTrendDe
     if (!row.recentDate) {
         recent = plainLabel(tt(QStringLiteral("最近无交易")), 12, st.secondaryText);
     } else {
-        recent = plainLabel(withAge(ageOf(*row.recentDate), tt(QStringLiteral("交易金额")) + QStringLiteral("：") +
+        recent = plainLabel(withAge(ageOf(*row.recentDate), tt(QStringLiteral("交易金额")) + tt(QStringLiteral("：")) +
                                                                 roundToCurrency(row.finalTotal.value_or(0))),
                             12, theme.primary);
     }

@@ -130,7 +130,7 @@ QString CustomerTrendPage::tooltipText(int index) const
     if (index < 0 || index >= m_trend.size())
         return QString();
     const CustomerTrendData &d = m_trend.at(index);
-    const QString colon = QStringLiteral("：");
+    const QString colon = tt(QStringLiteral("："));
     return QStringList{d.date, tt(QStringLiteral("新增")) + colon + whole(d.newCount),
                        tt(QStringLiteral("活跃")) + colon + whole(d.tradeCount),
                        tt(QStringLiteral("沉寂")) + colon + whole(d.lazyCount)}
@@ -205,7 +205,7 @@ QWidget *CustomerTrendPage::buildLevelCard()
     for (int i = 0; i < m_levels.size(); ++i) {
         const CustomerLevelCountData &l = m_levels[i];
         const qint64 count = l.count.value_or(0);
-        lines->addWidget(named(plainLabel(l.levelName.value_or(QString()) + QStringLiteral("：") +
+        lines->addWidget(named(plainLabel(l.levelName.value_or(QString()) + tt(QStringLiteral("：")) +
                                               QString::number(count) + tt(QStringLiteral("家")),
                                           13, RankPalette::of(i)),
                                QStringLiteral("customerTrendLevel")));

@@ -380,16 +380,17 @@ QWidget *FinanceCashPage::buildAccountCard(const CashAccountData &row)
     auto *figures = new QHBoxLayout;
     auto *left = new QVBoxLayout;
     left->setSpacing(4);
-    QLabel *income = plainLabel(
-        tt(QStringLiteral("收入")) + QStringLiteral("：") + roundToTotal(row.receiptTotal.value_or(0)), 13, page.text);
+    QLabel *income =
+        plainLabel(tt(QStringLiteral("收入")) + tt(QStringLiteral("：")) + roundToTotal(row.receiptTotal.value_or(0)),
+                   13, page.text);
     income->setObjectName(QStringLiteral("financeCashAccountIncome"));
     QLabel *expense = plainLabel(
-        tt(QStringLiteral("支出")) + QStringLiteral("：") + roundToTotal(row.payTotal.value_or(0)), 13, page.text);
+        tt(QStringLiteral("支出")) + tt(QStringLiteral("：")) + roundToTotal(row.payTotal.value_or(0)), 13, page.text);
     expense->setObjectName(QStringLiteral("financeCashAccountExpense"));
     left->addWidget(income);
     left->addWidget(expense);
     figures->addLayout(left, 1);
-    figures->addWidget(plainLabel(tt(QStringLiteral("结余")) + QStringLiteral("："), 13, page.secondaryText));
+    figures->addWidget(plainLabel(tt(QStringLiteral("结余")) + tt(QStringLiteral("：")), 13, page.secondaryText));
     auto *balance = new TotalText(
         {.total = subjectOf(row).total, .totalStyle = TextStyle{16, QFont::Bold, kBalance}, .showCurrency = true});
     balance->setObjectName(QStringLiteral("financeCashAccountBalance"));

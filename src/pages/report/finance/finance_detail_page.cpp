@@ -134,7 +134,7 @@ QWidget *FinanceDetailPage::buildListItem(int, const FinanceDetailData &row)
     name->setObjectName(QStringLiteral("financeDetailName"));
     nameLine->addWidget(name, 1);
     texts->addLayout(nameLine);
-    const QString colon = QStringLiteral("：");
+    const QString colon = tt(QStringLiteral("："));
     texts->addWidget(greyLine(tt(QStringLiteral("机构")) + colon + row.shopName.value_or(QString()),
                               QStringLiteral("financeDetailShop")));
     const QString billDate = row.billDate.value_or(QString());

@@ -599,7 +599,7 @@ QWidget *GoodsInfoDetailPage::buildHistoryRow(int index)
     const auto valueLine = [&](const QString &caption, const QString &value, const QString &name, QColor valueColour) {
         right->addWidget(
             named(new SuperRichText({MarkerText(kMark, RichTextStyle{13, int(QFont::Bold), valueColour})},
-                                    tt(caption) + QStringLiteral("：") + kMark + value + kMark,
+                                    tt(caption) + tt(QStringLiteral("：")) + kMark + value + kMark,
                                     SuperRichText::Options{.style = RichTextStyle{13, std::nullopt, st.text},
                                                            .textAlign = Qt::AlignRight,
                                                            .softWrap = false}),

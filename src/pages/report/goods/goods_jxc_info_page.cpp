@@ -326,7 +326,7 @@ QWidget *GoodsJxcInfoPage::buildHistoryRow(int index)
         o.textAlign = Qt::AlignRight;
         o.softWrap = false;
         auto *text = new SuperRichText({MarkerText(kMark, RichTextStyle{std::nullopt, 700, std::nullopt})},
-                                       caption + QStringLiteral("：") + kMark + value + kMark, o);
+                                       caption + tt(QStringLiteral("：")) + kMark + value + kMark, o);
         text->setObjectName(QString::fromLatin1(name));
         return text;
     };

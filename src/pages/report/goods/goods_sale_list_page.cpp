@@ -75,9 +75,9 @@ QString GoodsSaleListPage::measureValue(const QString &key, const Json &row) con
 
 QWidget *GoodsSaleListPage::belowName(const Json &row) const
 {
-    QLabel *count =
-        plainLabel(tt(QStringLiteral("笔数")) + QStringLiteral("：") + numToStr(numberOf(row, QStringLiteral("count"))),
-                   12, currentTheme().page.secondaryText);
+    QLabel *count = plainLabel(tt(QStringLiteral("笔数")) + tt(QStringLiteral("：")) +
+                                   numToStr(numberOf(row, QStringLiteral("count"))),
+                               12, currentTheme().page.secondaryText);
     count->setObjectName(QStringLiteral("goodsTotalBillCount"));
     return count;
 }

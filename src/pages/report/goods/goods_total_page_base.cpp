@@ -360,7 +360,7 @@ QString GoodsTotalPageBase::measuresText(const Json &row) const
             continue;
         const QString value =
             key == m_kind.maskedKey && !UserRights::viewCostPrice() ? QStringLiteral("***") : measureValue(key, row);
-        parts << sortTitle(i) + QStringLiteral("：") + kMark + value + kMark;
+        parts << sortTitle(i) + tt(QStringLiteral("：")) + kMark + value + kMark;
     }
     return parts.join(QStringLiteral("   "));
 }

@@ -209,14 +209,14 @@ QWidget *GoodsTpTotalPage::buildListItem(int, const GoodsTpTotalData &row)
                                                           .overflow = TextOverflow::Ellipsis});
     name->setObjectName(QStringLiteral("tpTotalName"));
     names->addWidget(name);
-    QLabel *level =
-        plainLabel(tt(QStringLiteral("报价类型")) + QStringLiteral("：") + row.levelName.get(), 12, st.secondaryText);
+    QLabel *level = plainLabel(tt(QStringLiteral("报价类型")) + tt(QStringLiteral("：")) + row.levelName.get(), 12,
+                               st.secondaryText);
     level->setObjectName(QStringLiteral("tpTotalLevel"));
     names->addWidget(level);
     top->addLayout(names, 1);
     column->addLayout(top);
 
-    const QString sep = QStringLiteral("：");
+    const QString sep = tt(QStringLiteral("："));
     const auto pair = [](QWidget *left, QWidget *right) {
         auto *l = new QHBoxLayout;
         l->addWidget(left, 1);

@@ -198,7 +198,7 @@ QWidget *PerformanceInfoPage::buildBill(const PerformanceInfoDataBillList &bill,
     QLabel *qty = figure(QStringLiteral("数量"), roundToQty(std::abs(bill.qty.value_or(0))));
     QLabel *total = figure(QStringLiteral("金额"), roundToCurrency(std::abs(bill.total.value_or(0))));
     QLabel *gain =
-        plainLabel(tt(QStringLiteral("利润")) + QStringLiteral("：") +
+        plainLabel(tt(QStringLiteral("利润")) + tt(QStringLiteral("：")) +
                        (UserRights::viewCostPrice() ? roundToTotal(profit, {.sign = true}) : QStringLiteral("***")),
                    13, QColor::fromRgba(profit >= 0 ? kProfitUp : kProfitDown));
     for (QLabel *l : {qty, total, gain})

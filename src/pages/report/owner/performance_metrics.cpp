@@ -112,7 +112,7 @@ QString profitText(double profit)
 
 QLabel *figure(const QString &label, const QString &value)
 {
-    return plainLabel(tt(label) + QStringLiteral("：") + value, 13, currentTheme().page.secondaryText);
+    return plainLabel(tt(label) + tt(QStringLiteral("：")) + value, 13, currentTheme().page.secondaryText);
 }
 
 } // namespace PerformanceMetrics

@@ -306,8 +306,8 @@ QWidget *PerformancePage::buildCard(int index) const
     badge->label()->setAlignment(Qt::AlignCenter);
     top->addWidget(badge);
     top->addWidget(plainLabel(row.name.optional().value_or(QString()), 14, colour, QFont::Bold), 1);
-    QLabel *value = plainLabel(PerformanceMetrics::table()[m_metric].title + QStringLiteral("：") + metricText(row), 13,
-                               colour, QFont::Bold);
+    QLabel *value = plainLabel(PerformanceMetrics::table()[m_metric].title + tt(QStringLiteral("：")) + metricText(row),
+                               13, colour, QFont::Bold);
     value->setObjectName(QStringLiteral("performanceCardMetric"));
     top->addWidget(value);
     column->addLayout(top);

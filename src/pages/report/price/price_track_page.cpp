@@ -341,7 +341,7 @@ QCoro::Task<void> PriceTrackPage::lineMenu(PriceTrackDetailData row, PriceTrackD
     column->setContentsMargins(15, 10, 15, 10);
     column->setSpacing(0);
     column->addWidget(
-        plainLabel(tt(QStringLiteral("你选择了")) + QStringLiteral("：") + row.goodsName.value_or(QString()), 14.2,
+        plainLabel(tt(QStringLiteral("你选择了")) + tt(QStringLiteral("：")) + row.goodsName.value_or(QString()), 14.2,
                    currentTheme().page.secondaryText));
     const QPointer<QWidget> sheet(content);
     ExButton::Params p;

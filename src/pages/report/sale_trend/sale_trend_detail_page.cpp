@@ -117,8 +117,8 @@ QWidget *SaleTrendDetailPage::buildListItem(int, const SaleTrendDetailData &row)
         const QColor colour = sales ? theme.page.text : kOrange;
         auto *figure = new QHBoxLayout;
         figure->setSpacing(0);
-        figure->addWidget(
-            plainLabel(tt(sales ? QStringLiteral("销售") : QStringLiteral("回款")) + QStringLiteral("："), 13, colour));
+        figure->addWidget(plainLabel(
+            tt(sales ? QStringLiteral("销售") : QStringLiteral("回款")) + tt(QStringLiteral("：")), 13, colour));
         QLabel *amount = plainLabel(roundToCurrency(sales ? row.cartTotal.value_or(0) : row.cashMoney.value_or(0)),
                                     14.2, colour, QFont::Bold);
         amount->setObjectName(QStringLiteral("saleTrendDetailAmount"));

@@ -144,7 +144,7 @@ void ExpireStatementPage::reloadAll()
 QWidget *ExpireStatementPage::buildListItem(int, const StatementExpireData &row)
 {
     const StatementPageLook look = StatementPageLook::fromTheme();
-    auto *debt = new TotalText({.title = tt(QStringLiteral("欠款")) + QStringLiteral("："),
+    auto *debt = new TotalText({.title = tt(QStringLiteral("欠款")) + tt(QStringLiteral("：")),
                                 .titleStyle = TextStyle{look.lineSize, QFont::Normal, look.grey},
                                 .total = row.debt,
                                 .totalStyle = TextStyle{look.amountSize, QFont::Bold, look.orange},
@@ -224,7 +224,7 @@ QString ExpireStatementDetailPage::daysText() const
 {
     const std::optional<qint64> days =
         m_args.expireDays ? std::optional<qint64>(*m_args.expireDays) : m_args.data.settleDays.optional();
-    return tt(QStringLiteral("超期天数")) + QStringLiteral("：") + (days ? QString::number(*days) : QString());
+    return tt(QStringLiteral("超期天数")) + tt(QStringLiteral("：")) + (days ? QString::number(*days) : QString());
 }
 
 QWidget *ExpireStatementDetailPage::buildListHead()
@@ -276,12 +276,12 @@ QWidget *ExpireStatementDetailPage::buildListItem(int, const StatementExpireData
 
     auto *right = new QVBoxLayout;
     right->setSpacing(3);
-    SuperRichText *total = StatementRows::marked(tt(QStringLiteral("金额")) + QStringLiteral("：") + kMark +
+    SuperRichText *total = StatementRows::marked(tt(QStringLiteral("金额")) + tt(QStringLiteral("：")) + kMark +
                                                      roundToCurrency(row.billTotal) + kMark,
                                                  look.lineSize, look.text);
     total->setObjectName(QStringLiteral("expireBillTotal"));
     right->addWidget(total, 0, Qt::AlignRight);
-    SuperRichText *debt = StatementRows::marked(tt(QStringLiteral("欠款")) + QStringLiteral("：") + kMark +
+    SuperRichText *debt = StatementRows::marked(tt(QStringLiteral("欠款")) + tt(QStringLiteral("：")) + kMark +
                                                     roundToCurrency(row.debt) + kMark,
                                                 look.lineSize, look.text, look.orange);
     debt->setObjectName(QStringLiteral("expireBillDebt"));

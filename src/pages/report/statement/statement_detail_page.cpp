@@ -681,14 +681,15 @@ QWidget *StatementDetailPage::buildGroupHeader(const StatementDetailDataBillList
     auto *line = new QHBoxLayout;
     line->setSpacing(5);
     const RichTextStyle marked{std::nullopt, int(QFont::Bold), look.text};
-    auto *sums = new SuperRichText(
-        {MarkerText(kMark, marked)},
-        tt(QStringLiteral("金额")) + QStringLiteral("：") + kMark + roundToTotal(total) + kMark + QStringLiteral("  ") +
-            tt(m_stm->moneyTitle) + QStringLiteral("：") + kMark + roundToTotal(cash) + kMark,
-        SuperRichText::Options{.style = RichTextStyle{look.captionSize, std::nullopt, look.grey}});
+    auto *sums =
+        new SuperRichText({MarkerText(kMark, marked)},
+                          tt(QStringLiteral("金额")) + tt(QStringLiteral("：")) + kMark + roundToTotal(total) + kMark +
+                              QStringLiteral("  ") + tt(m_stm->moneyTitle) + tt(QStringLiteral("：")) + kMark +
+                              roundToTotal(cash) + kMark,
+                          SuperRichText::Options{.style = RichTextStyle{look.captionSize, std::nullopt, look.grey}});
     sums->setObjectName(QStringLiteral("statementGroupSums"));
     line->addWidget(sums, 1);
-    line->addWidget(plainLabel(tt(QStringLiteral("欠款")) + QStringLiteral("："), look.captionSize, look.grey));
+    line->addWidget(plainLabel(tt(QStringLiteral("欠款")) + tt(QStringLiteral("：")), look.captionSize, look.grey));
     line->addWidget(named(plainLabel(signedTotal(debt), look.captionSize + 1, look.debtColor(debt), QFont::Bold),
                           "statementGroupDebt"));
     column->addLayout(line);

@@ -195,7 +195,7 @@ QWidget *StatementListPage::buildListItem(int, const StatementListData &row)
     // The colour follows the server's own debt figure, not the sum worked out here.
     const bool owing = std::isnan(row.debt) || row.debt > 0;
     auto *debt =
-        new TotalText({.title = tt(QStringLiteral("欠款")) + QStringLiteral("："),
+        new TotalText({.title = tt(QStringLiteral("欠款")) + tt(QStringLiteral("：")),
                        .titleStyle = TextStyle{look.lineSize, QFont::Normal, look.grey},
                        .total = amount,
                        .totalStyle = TextStyle{look.amountSize, QFont::Bold, owing ? look.orange : look.green}});

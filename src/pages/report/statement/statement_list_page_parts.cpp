@@ -53,7 +53,7 @@ SuperRichText *marked(const QString &text, qreal size, const QColor &color, cons
 
 QString tradeText(qint64 count, double amount)
 {
-    return tt(QStringLiteral("累计交易")) + QStringLiteral("：") + kMark + QString::number(count) + kMark +
+    return tt(QStringLiteral("累计交易")) + tt(QStringLiteral("：")) + kMark + QString::number(count) + kMark +
            QStringLiteral(" ") + tt(QStringLiteral("单")) + QStringLiteral(" ") + kMark + roundToCurrency(amount) +
            kMark;
 }
@@ -65,7 +65,7 @@ QString recentText(const QString &accountTime)
     const std::optional<QDateTime> time = TimeUtils::checkToDate(accountTime);
     if (!time)
         return {};
-    return tt(QStringLiteral("最近交易")) + QStringLiteral("：") + kMark + TimeUtils::pastFormat(*time) + kMark;
+    return tt(QStringLiteral("最近交易")) + tt(QStringLiteral("：")) + kMark + TimeUtils::pastFormat(*time) + kMark;
 }
 
 QWidget *customerCard(const QString &name, const QString &trade, const QString &recent, QWidget *debt)

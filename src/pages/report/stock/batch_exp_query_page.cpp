@@ -267,7 +267,7 @@ QWidget *BatchExpQueryPage::buildGroupItem(const StockBatchExpData &row)
     name->setObjectName(QStringLiteral("batchExpGoods"));
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(name);
-    QLabel *life = plainLabel(tt(QStringLiteral("保质期")) + QStringLiteral("：") +
+    QLabel *life = plainLabel(tt(QStringLiteral("保质期")) + tt(QStringLiteral("：")) +
                                   QString::number(row.expDays.value_or(0)) + tt(QStringLiteral("天")),
                               12, st.secondaryText);
     life->setObjectName(QStringLiteral("batchExpLife"));
@@ -320,12 +320,12 @@ QWidget *BatchExpQueryPage::buildListItem(const StockBatchExpData &row, GroupPos
     QLabel *whse = plainLabel(row.whseName.value_or(QString()), 12, st.secondaryText);
     whse->setObjectName(QStringLiteral("batchExpWhse"));
     column->addWidget(whse);
-    column->addWidget(markedLine(tt(QStringLiteral("批号")) + QStringLiteral("：") + kMark +
+    column->addWidget(markedLine(tt(QStringLiteral("批号")) + tt(QStringLiteral("：")) + kMark +
                                      row.batchCode.value_or(QString()) + kMark,
                                  13, st.text, Qt::AlignLeft, "batchExpCode"));
     const QString prod = row.prodDate.value_or(QString());
     if (!prod.isEmpty())
-        column->addWidget(markedLine(tt(QStringLiteral("生产日期")) + QStringLiteral("：") + kMark +
+        column->addWidget(markedLine(tt(QStringLiteral("生产日期")) + tt(QStringLiteral("：")) + kMark +
                                          timeStrToDate(prod).valueOr(prod) + kMark,
                                      13, st.text, Qt::AlignLeft, "batchExpProd"));
     if (const std::optional<QDateTime> expiry = !prod.isEmpty() ? expiryOf(row.prodDate, row.expDays) : std::nullopt) {
@@ -333,8 +333,8 @@ QWidget *BatchExpQueryPage::buildListItem(const StockBatchExpData &row, GroupPos
         auto *line = new QHBoxLayout;
         line->setSpacing(6);
         line->addWidget(
-            markedLine(tt(QStringLiteral("到期日期")) + QStringLiteral("：") + kMark + timeToDate(*expiry) + kMark, 13,
-                       st.text, Qt::AlignLeft, "batchExpExpiry"),
+            markedLine(tt(QStringLiteral("到期日期")) + tt(QStringLiteral("：")) + kMark + timeToDate(*expiry) + kMark,
+                       13, st.text, Qt::AlignLeft, "batchExpExpiry"),
             1);
         QLabel *left = plainLabel(daysText(days), 13, daysColor(days, row.warnDays).value_or(st.text));
         left->setObjectName(QStringLiteral("batchExpDays"));

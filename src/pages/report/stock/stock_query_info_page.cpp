@@ -660,7 +660,7 @@ QWidget *StockQueryInfoPage::buildListHead()
     nameLabel->setMaximumHeight(int(QFontMetricsF(nameLabel->font()).lineSpacing() * 2) + 2);
     texts->addWidget(nameLabel);
     if (m_info.expState)
-        texts->addWidget(named(plainLabel(tt(QStringLiteral("保质期")) + QStringLiteral("：") +
+        texts->addWidget(named(plainLabel(tt(QStringLiteral("保质期")) + tt(QStringLiteral("：")) +
                                               QString::number(m_info.expDays.value_or(0)) + tt(QStringLiteral("天")),
                                           12, look.grey),
                                QStringLiteral("stockExpDays")));
@@ -717,12 +717,13 @@ QWidget *StockQueryInfoPage::buildWarehouses()
     titleRow->addWidget(sectionTitle(tt(QStringLiteral("库存分布")), look));
     SuperRichText::Options orderOptions;
     orderOptions.style = RichTextStyle{12, 400, look.grey};
-    auto *orders = new SuperRichText({MarkerText(kMark, RichTextStyle{std::nullopt, 700, std::nullopt})},
-                                     QStringLiteral("（ ") + tt(QStringLiteral("订单库存")) + QStringLiteral("：┋ ") +
-                                         qtyOf(m_info.sumOrderQty) + QStringLiteral("┋      ") +
-                                         tt(QStringLiteral("理论库存")) + QStringLiteral("：┋") +
-                                         qtyOf(m_info.sumOrderQty + m_info.sumQty) + QStringLiteral("┋ ）"),
-                                     orderOptions);
+    auto *orders =
+        new SuperRichText({MarkerText(kMark, RichTextStyle{std::nullopt, 700, std::nullopt})},
+                          QStringLiteral("（ ") + tt(QStringLiteral("订单库存")) + tt(QStringLiteral("：")) +
+                              QStringLiteral("┋ ") + qtyOf(m_info.sumOrderQty) + QStringLiteral("┋      ") +
+                              tt(QStringLiteral("理论库存")) + tt(QStringLiteral("：")) + QStringLiteral("┋") +
+                              qtyOf(m_info.sumOrderQty + m_info.sumQty) + QStringLiteral("┋ ）"),
+                          orderOptions);
     orders->setObjectName(QStringLiteral("stockOrderLine"));
     titleRow->addWidget(orders, 1);
     column->addLayout(titleRow);
@@ -960,10 +961,11 @@ QWidget *StockQueryInfoPage::buildWarning()
     const QString unit = m_info.unitName.value_or(QString());
     const auto line = [&](const QString &label, std::optional<qint64> limit, bool over, const QString &word,
                           const char *name) {
-        QString text = tt(label) + QStringLiteral("：") + (limit ? QString::number(*limit) : tt(QStringLiteral("无")));
+        QString text =
+            tt(label) + tt(QStringLiteral("：")) + (limit ? QString::number(*limit) : tt(QStringLiteral("无")));
         if (known && limit && over) {
             const double diff = std::fabs(stock - double(*limit));
-            text += QStringLiteral("　┋") + tt(word) + QStringLiteral("：") + plainNumber(diff) + unit + kMark;
+            text += QStringLiteral("　┋") + tt(word) + tt(QStringLiteral("：")) + plainNumber(diff) + unit + kMark;
         }
         SuperRichText::Options options;
         options.style = RichTextStyle{13, 400, look.grey};

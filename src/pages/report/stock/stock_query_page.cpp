@@ -358,8 +358,8 @@ QCoro::Task<void> StockQueryPage::openSearch()
                                           SuperSelector::markHits(jsonMemberText(record, "name"), search));
         const auto qty = record.is_object() ? record.find("stock_qty") : record.end();
         const QString stock = qty != record.end() && qty->is_number() ? roundToQty(qty->get<double>()) : QString();
-        return UiSelectorRow{shown + QStringLiteral("\n") + tt(QStringLiteral("库存")) + QStringLiteral("：") + stock,
-                             QString()};
+        return UiSelectorRow{
+            shown + QStringLiteral("\n") + tt(QStringLiteral("库存")) + tt(QStringLiteral("：")) + stock, QString()};
     };
     // The pick opens over the search, which stays for the next pick.
     o.onSelect = [self](const Json &record, const QList<Json> &) {
@@ -716,7 +716,7 @@ QWidget *StockQueryPage::buildListItem(int, const StockListData &row)
     const double qty = row.stockQty;
     const double total = row.stockTotal;
     PriceText::Params price;
-    price.title = tt(QStringLiteral("均价")) + QStringLiteral("：");
+    price.title = tt(QStringLiteral("均价")) + tt(QStringLiteral("："));
     price.titleStyle = TextStyle{look.smallSize, QFont::Normal, look.grey};
     price.priceStyle = TextStyle{look.smallSize, QFont::Normal, look.grey};
     // No stock, no average.
@@ -727,7 +727,7 @@ QWidget *StockQueryPage::buildListItem(int, const StockListData &row)
     priceText->setObjectName(QStringLiteral("stockAvgPrice"));
     figures->addWidget(priceText, 0, Qt::AlignLeft);
     TotalText::Params amount;
-    amount.title = tt(QStringLiteral("金额")) + QStringLiteral("：");
+    amount.title = tt(QStringLiteral("金额")) + tt(QStringLiteral("："));
     amount.titleStyle = TextStyle{look.smallSize, QFont::Normal, look.grey};
     amount.totalStyle = TextStyle{look.smallSize, QFont::Normal, look.grey};
     amount.total = total;
@@ -792,7 +792,7 @@ QWidget *StockQueryPage::buildListFooter()
     line->setSpacing(0);
     line->addStretch(1);
     const std::optional<StockClassTotalData> &t = m_classTotal;
-    const QString sep = QStringLiteral("：");
+    const QString sep = tt(QStringLiteral("："));
     const QString count = t ? QString::number(t->stockCount.value_or(0)) : QStringLiteral("0");
     const QString qty = t ? roundToQty(t->stockQty.value_or(0)) : QStringLiteral("0");
     QString amount = kMask;

@@ -168,7 +168,7 @@ QWidget *StockWarnListPage::buildListItem(int, const StockWarnListData &row)
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     middle->addWidget(name);
     // The stock as a plain number, not in the firm's quantity format.
-    SuperRichText *stock = marked(row.whseName.value_or(QString()) + QStringLiteral("：┋") +
+    SuperRichText *stock = marked(row.whseName.value_or(QString()) + tt(QStringLiteral("：")) + QStringLiteral("┋") +
                                       QString::number(row.qty.value_or(0), 'g', 15) + QStringLiteral("┋"),
                                   12, st.secondaryText, std::nullopt, Qt::AlignLeft);
     stock->setObjectName(QStringLiteral("stockWarnStock"));
@@ -178,9 +178,10 @@ QWidget *StockWarnListPage::buildListItem(int, const StockWarnListData &row)
     const bool upper = m_warnType == u"upper";
     const qint64 limit = (upper ? row.upperLimit : row.lowerLimit).value_or(0);
     const QString limitText =
-        tt(upper ? QStringLiteral("上限") : QStringLiteral("下限")) + QStringLiteral("：") + QString::number(limit);
-    const QString passedText = tt(upper ? QStringLiteral("积压") : QStringLiteral("缺货")) + QStringLiteral("：‡") +
-                               roundToQty(passedBy(row.qty, row.orderQty, limit)) + QStringLiteral("‡");
+        tt(upper ? QStringLiteral("上限") : QStringLiteral("下限")) + tt(QStringLiteral("：")) + QString::number(limit);
+    const QString passedText = tt(upper ? QStringLiteral("积压") : QStringLiteral("缺货")) + tt(QStringLiteral("：")) +
+                               QStringLiteral("‡") + roundToQty(passedBy(row.qty, row.orderQty, limit)) +
+                               QStringLiteral("‡");
     auto *right = new QVBoxLayout;
     right->setSpacing(4);
     QLabel *limitLabel = plainLabel(limitText, 12, st.text);
