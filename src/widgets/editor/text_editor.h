@@ -130,10 +130,10 @@ public:
     // The hint and the fill may follow the owner's state (the focus, say); each redraws the field.
     std::optional<QString> hintText() const { return m_params.hintText; }
     void setHintText(std::optional<QString> hint);
-    // The hint as the empty field draws it: whole, or cut with an ellipsis where the field is
-    // too narrow for it.
     // The hint in force (a decoration's, else the editor's own), whole.
     QString wholeHint() const;
+    // The hint as the empty field draws it: whole, or cut with an ellipsis where the field is
+    // too narrow for it.
     QString shownHint() const;
     std::optional<QColor> fillColor() const { return m_params.fillColor; }
     void setFillColor(std::optional<QColor> color);
