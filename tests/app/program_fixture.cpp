@@ -16,6 +16,7 @@
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/grid/data_grid/helper/grid_format.h"
+#include "widgets/media/media_picker.h"
 #include "widgets/route/routes.h"
 #include "widgets/toast/toast.h"
 
@@ -73,6 +74,9 @@ void ProgramFixture::TearDown()
     removeKeys();
     qunsetenv("ERP_DEV_API_ROOT");
     ServerArea::resetForTest();
+    // The program installs the picture compressor; later suites of this process pick pictures
+    // without it.
+    MediaPicker::setCompressor({});
     ENV::desktopMode = true;
     HttpFixture::TearDown();
 }
