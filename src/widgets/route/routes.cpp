@@ -389,6 +389,19 @@ QCoro::Task<QVariant> PageRoutes::open(QWidget *screen, QString name, ToOptions 
         delete screen;
         co_return QVariant();
     }
+    // A see-through screen draws its own card over the page it opens on, which stays shown and
+    // live under the barrier: it floats in a layer of its own instead of taking the page's place.
+    if (options.seeThrough) {
+        RouteNavigator *navigator = navigatorKey();
+        if (!navigator || navigator->depth() == 0) {
+            delete screen;
+            co_return QVariant();
+        }
+        RouteRecord *record = openFloatingWindow(navigator, screen, QLatin1Char('/') + name, options);
+        if (!record)
+            co_return QVariant();
+        co_return co_await awaitClose(record);
+    }
     co_return co_await push(screen, QLatin1Char('/') + name);
 }
 
