@@ -80,6 +80,7 @@ const std::vector<Rule> &rules()
         {"PUT", "other/template/prt/list", Need::Right, "modify_template"},
         {"DELETE", "other/template/prt/list", Need::Right, "modify_template"},
         {"PUT", "other/template/prt/update", Need::Right, "modify_template"},
+        {"POST", "other/template/prt/top", Need::Right, "modify_template"},
         {"POST", "other/template/sys/list", Need::Right, "modify_template"},
         {"PUT", "other/template/label/list", Need::Right, "modify_template"},
         {"DELETE", "other/template/label/list", Need::Right, "modify_template"},

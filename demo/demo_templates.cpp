@@ -380,6 +380,16 @@ void install(DemoService &service)
         call.db.putRecord(kFirm, std::move(tmpl));
         return ok();
     });
+    // The preferred template: it comes before every other of the firm's in the lists.
+    service.route(QStringLiteral("POST"), QStringLiteral("other/template/prt/top"), signedIn, [](DemoCall &call) {
+        Json tmpl = recordOrRefuse(call.db, kFirm, requiredId(call.body(), "id"), QStringLiteral("打印模板不存在"));
+        qint64 first = 0;
+        for (const Json &t : call.db.records(kFirm))
+            first = std::min(first, t.value("sort_id", qint64(0)));
+        tmpl["sort_id"] = first - 1;
+        call.db.putRecord(kFirm, std::move(tmpl));
+        return ok();
+    });
     service.route(QStringLiteral("DELETE"), QStringLiteral("other/template/prt/list"), signedIn, [](DemoCall &call) {
         const qint64 id = requiredId(call.body(), "id");
         recordOrRefuse(call.db, kFirm, id, QStringLiteral("打印模板不存在"));

@@ -324,7 +324,7 @@ public:
     QCoro::Task<bool> updateTemplate(PrtTemplateData tmpl);
     // Only for a user with the template right; the others are told and nothing is sent.
     QCoro::Task<bool> deleteTemplate(qint64 id);
-    // Makes the template the first choice of its bill types.
+    // Makes the template the first choice of its bill types; only for a user with the template right.
     QCoro::Task<bool> topTemplate(qint64 id);
     // The two goods lines the editor lays tables out with.
     static Json initExampleData();

@@ -344,6 +344,11 @@ QCoro::Task<bool> PrintModel::deleteTemplate(qint64 id)
 
 QCoro::Task<bool> PrintModel::topTemplate(qint64 id)
 {
+    // Which template comes first is the firm's, as changing one is.
+    if (!Firm::data.modifyTemplate.optional().value_or(false)) {
+        uiToast(tt(QStringLiteral("你没有权限修改打印模板")));
+        co_return false;
+    }
     const auto answer = co_await apiRequest<Json>(Method::POST, QStringLiteral("other/template/prt/top"),
                                                   Json::object(), Json{{"id", id}});
     co_return answer.ok;

@@ -955,13 +955,13 @@ QCoro::Task<void> PrintBillPage::sendEmail()
 QCoro::Task<void> PrintBillPage::showLongPressMenu()
 {
     const QPointer<PrintBillPage> self(this);
-    // The menu is about the template of the tab on show; the shared print model may hold another
-    // screen's template by now.
-    if (!m_currTemplate || !m_currTemplate->id)
+    // The menu is about the template of the tab on show, whether or not its layout has come yet:
+    // the last one laid out may be another tab's, and the shared print model another screen's.
+    if (m_tabIndex < 0 || m_tabIndex >= m_templateList.size())
         co_return;
-    const PrtTemplateData &current = *m_currTemplate;
-    const QString chosen =
-        chosenHeading(QString::number(current.pageWidth) + QStringLiteral("mm") + current.name + tt(QStringLiteral("模板")));
+    const TemplateListData shown = m_templateList.at(m_tabIndex);
+    const QString chosen = chosenHeading(QString::number(shown.pageWidth.value_or(0)) + QStringLiteral("mm") +
+                                         shown.name.value_or(QString()) + tt(QStringLiteral("模板")));
     const QStringList texts = {chosen, tt(QStringLiteral("设为首选打印模板")), tt(QStringLiteral("删除模板")),
                                tt(QStringLiteral("蓝牙打印设置"))};
     ListSheetArgs args;
@@ -978,20 +978,17 @@ QCoro::Task<void> PrintBillPage::showLongPressMenu()
     if (!self || !tapped)
         co_return;
     if (*tapped == 1)
-        co_await topTemplate();
+        co_await topTemplate(shown.id);
     else if (*tapped == 2)
-        co_await deleteTemplate();
+        co_await deleteTemplate(shown.id);
     else if (*tapped == 3)
         co_await Routes::inst().to<ReceiptConfigPage>();
 }
 
-QCoro::Task<void> PrintBillPage::topTemplate()
+QCoro::Task<void> PrintBillPage::topTemplate(qint64 id)
 {
     const QPointer<PrintBillPage> self(this);
-    const std::optional<qint64> id = m_currTemplate ? m_currTemplate->id : std::nullopt;
-    if (!id)
-        co_return;
-    const bool done = co_await PrintModel::instance().topTemplate(*id);
+    const bool done = co_await PrintModel::instance().topTemplate(id);
     if (!self || !done)
         co_return;
     co_await loadTemplateList();
@@ -999,20 +996,22 @@ QCoro::Task<void> PrintBillPage::topTemplate()
         selectTab(0);
 }
 
-QCoro::Task<void> PrintBillPage::deleteTemplate()
+QCoro::Task<void> PrintBillPage::deleteTemplate(qint64 id)
 {
     const QPointer<PrintBillPage> self(this);
+    // Nobody is asked to confirm a deletion the right would refuse.
+    if (!Firm::data.modifyTemplate.optional().value_or(false)) {
+        uiToast(tt(QStringLiteral("你没有权限删除打印模板")));
+        co_return;
+    }
     if (m_templateList.size() <= 1) {
         uiToast(tt(QStringLiteral("不能删除全部打印模板")));
         co_return;
     }
-    const std::optional<qint64> id = m_currTemplate ? m_currTemplate->id : std::nullopt;
-    if (!id)
-        co_return;
     const bool yes = co_await uiConfirm(tt(QStringLiteral("警告\n\n删除后件不可恢复！\n\n需要删除模板吗？")));
     if (!self || !yes)
         co_return;
-    const bool deleted = co_await PrintModel::instance().deleteTemplate(*id);
+    const bool deleted = co_await PrintModel::instance().deleteTemplate(id);
     if (!self || !deleted)
         co_return;
     co_await loadTemplateList();

@@ -114,8 +114,9 @@ public:
     QCoro::Task<void> sharePdf();
     QCoro::Task<void> sendEmail();
     QCoro::Task<void> showLongPressMenu();
-    QCoro::Task<void> topTemplate();
-    QCoro::Task<void> deleteTemplate();
+    // Both act on the template of the given id: the tab shown when the menu opened.
+    QCoro::Task<void> topTemplate(qint64 id);
+    QCoro::Task<void> deleteTemplate(qint64 id);
     QCoro::Task<void> editTemplate();
     QCoro::Task<void> configPage();
     // Selects tab index as a tap does: its template loads once the switch has settled.

@@ -37,6 +37,7 @@ public:
     // Read at the next press.
     void setTitle(const QString &title) { m_report.title = title; }
     void setHeaderLines(std::optional<QStringList> lines) { m_report.headerLines = std::move(lines); }
+    void setEmail(std::optional<QString> email) { m_report.email = std::move(email); }
 
 private:
     QCoro::Task<void> open();

@@ -282,6 +282,40 @@ TEST_F(DemoTemplatesTest, ASavedTemplateIsKeptWithItsRowsAndASecondSaveReplacesI
     EXPECT_EQ(detail(id).row.size(), 1) << "nothing refused was kept";
 }
 
+// The preferred template comes first in the lists of its bill types from then on. A clerk without
+// the template right may neither prefer one nor copy one from the gallery; nothing changes.
+TEST_F(DemoTemplatesTest, APreferredTemplateComesFirstAndOnlyWithTheRight)
+{
+    QList<TemplateListData> sales = templatesOf(4);
+    ASSERT_EQ(sales.size(), 2);
+    const qint64 second = sales[1].id.get();
+    const QStringList before = names(sales);
+
+    Prefs::getInstance().putString(QStringLiteral("accessToken"), QStringLiteral("t-clerk"));
+    seam->toasts.clear();
+    EXPECT_FALSE(QCoro::waitFor(model().topTemplate(second)));
+    EXPECT_TRUE(seam->toasts.value(0).message.contains(QStringLiteral("删改打印模板")))
+        << seam->toasts.value(0).message.toStdString();
+    const auto gallery = QCoro::waitFor(
+        apiRequest<TemplateListEntity>(Method::GET, QStringLiteral("other/template/sys/list"), Json{{"type_id", 4}}));
+    ASSERT_TRUE(gallery.ok);
+    ASSERT_FALSE(dataList(gallery).isEmpty());
+    const auto copied =
+        QCoro::waitFor(apiRequest<Json>(Method::POST, QStringLiteral("other/template/sys/list"), Json::object(),
+                                        Json{{"id", dataList(gallery)[0].id.get()}, {"type_id", 4}}));
+    EXPECT_FALSE(copied.ok);
+    EXPECT_EQ(names(templatesOf(4)), before);
+
+    Prefs::getInstance().putString(QStringLiteral("accessToken"), QStringLiteral("t-admin"));
+    ASSERT_TRUE(QCoro::waitFor(model().topTemplate(second)));
+    reopen();
+    sales = templatesOf(4);
+    ASSERT_EQ(sales.size(), 2);
+    EXPECT_EQ(sales[0].id.get(), second);
+    EXPECT_EQ(names(sales), (QStringList{before[1], before[0]}));
+    EXPECT_FALSE(QCoro::waitFor(model().topTemplate(9999))) << "a lost id";
+}
+
 TEST_F(DemoTemplatesTest, TheWholeGalleryIsListedWhenNoBillTypeIsAsked)
 {
     const auto all = QCoro::waitFor(

@@ -300,44 +300,49 @@ TEST_F(PrintTemplateStoreTest, OnlyPicturesPickedInThisSessionAreReadAndUploaded
     EXPECT_TRUE(server.requestsTo("other/cos/delete").isEmpty());
 }
 
-struct DeleteCase
+struct RightCase
 {
     const char *name;
+    bool top; // making it the first choice; else deleting it
     bool right;
     bool answer;
     qsizetype requests;
     QStringList toasts;
 };
 
-void PrintTo(const DeleteCase &c, std::ostream *os)
+void PrintTo(const RightCase &c, std::ostream *os)
 {
     *os << c.name;
 }
 
-class PrintTemplateDeleteTest : public PrintTemplateStoreTest, public ::testing::WithParamInterface<DeleteCase>
+class PrintTemplateRightTest : public PrintTemplateStoreTest, public ::testing::WithParamInterface<RightCase>
 {
 };
 
-TEST_P(PrintTemplateDeleteTest, OnlyAUserWithTheTemplateRightDeletes)
+TEST_P(PrintTemplateRightTest, OnlyAUserWithTheTemplateRightDeletesOrPrefers)
 {
-    const DeleteCase &c = GetParam();
+    const RightCase &c = GetParam();
     Firm::data.modifyTemplate = c.right;
-    server.onJson("DELETE", kList, ok());
+    const QString path = c.top ? QStringLiteral("other/template/prt/top") : kList;
+    server.onJson(c.top ? "POST" : "DELETE", path, ok());
 
-    EXPECT_EQ(QCoro::waitFor(model().deleteTemplate(12)), c.answer);
-    const auto sent = server.requestsTo(kList);
+    EXPECT_EQ(QCoro::waitFor(c.top ? model().topTemplate(12) : model().deleteTemplate(12)), c.answer);
+    const auto sent = server.requestsTo(path);
     ASSERT_EQ(sent.size(), c.requests);
     if (!sent.isEmpty()) {
-        EXPECT_EQ(sent[0].method, "DELETE");
+        EXPECT_EQ(sent[0].method, c.top ? "POST" : "DELETE");
         EXPECT_EQ(sent[0].bodyJson(), (Json{{"id", 12}}));
     }
     EXPECT_EQ(toastTexts(), c.toasts);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rights, PrintTemplateDeleteTest,
-                         ::testing::Values(DeleteCase{"WithRight", true, true, 1, {}},
-                                           DeleteCase{"WithoutRight", false, false, 0, {"你没有权限删除打印模板"}}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Rights, PrintTemplateRightTest,
+    ::testing::Values(RightCase{"DeleteWithRight", false, true, true, 1, {}},
+                      RightCase{"DeleteWithoutRight", false, false, false, 0, {"你没有权限删除打印模板"}},
+                      RightCase{"TopWithRight", true, true, true, 1, {}},
+                      RightCase{"TopWithoutRight", true, false, false, 0, {"你没有权限修改打印模板"}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PrintTemplateStoreTest, FieldTitlesOfColourAndSizeAreTheFirmsWords)
 {
@@ -408,6 +413,7 @@ TEST_F(PrintTemplateStoreTest, ListDetailUpdateAndTopSendWhatTheServerReads)
     EXPECT_FALSE(update.contains("row"));
     EXPECT_EQ(update.size(), 14u);
 
+    Firm::data.modifyTemplate = true;
     EXPECT_TRUE(QCoro::waitFor(model().topTemplate(9)));
     EXPECT_EQ(server.requestsTo("other/template/prt/top").at(0).bodyJson(), (Json{{"id", 9}}));
 }

@@ -600,23 +600,73 @@ TEST_F(PrintBillPageTest, DeletingTheOnlyTemplateIsRefusedWithoutAsking)
     EXPECT_TRUE(server.requestsTo(QStringLiteral("other/template/prt/list")).size() == 1);
 }
 
+// The menu names, tops and deletes the template of the tab on show, even while its layout has not
+// come (here never: its detail is not to be had) and the page still shows another one's.
 TEST_F(PrintBillPageTest, TheMenuActsOnTheTemplateOfTheTabOnShow)
 {
-    openBill();
-    press(QStringLiteral("templateTab1"));
-    EXPECT_EVENTUALLY(page->currTemplate() && page->currTemplate()->id == 2);
-    // Another screen lays out with the first template meanwhile.
-    PrintModel::instance().initTemplate(PrtTemplateData::fromJson(details[1]).value());
-    ASSERT_EQ(PrintModel::instance().printTemplate().id, 1);
+    list << listEntry(3, "小票C");
     server.onJson("POST", "other/template/prt/top", ok(nullptr));
-    press(QStringLiteral("moreButton"));
-    EXPECT_EVENTUALLY(find(QStringLiteral("menuRow0")));
-    const auto *title = find(QStringLiteral("menuRow0"))->findChild<QLabel *>();
-    ASSERT_NE(title, nullptr);
-    EXPECT_TRUE(title->text().contains(QStringLiteral("小票B"))) << title->text().toStdString();
-    press(QStringLiteral("menuRow1"));
-    EXPECT_EVENTUALLY(!server.requestsTo(QStringLiteral("other/template/prt/top")).isEmpty());
-    EXPECT_EQ(server.requestsTo(QStringLiteral("other/template/prt/top")).first().bodyJson()["id"].get<qint64>(), 2);
+    openBill();
+    struct Row
+    {
+        const char *menuRow;
+        const char *method;
+        const char *path;
+    };
+    const Row rows[] = {{"menuRow1", "POST", "other/template/prt/top"},
+                        {"menuRow2", "DELETE", "other/template/prt/list"}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.menuRow);
+        server.clearRequests();
+        press(QStringLiteral("templateTab2"));
+        EXPECT_EVENTUALLY(!server.requestsTo(QStringLiteral("other/template/prt/detail")).isEmpty() &&
+                          !page->loading());
+        ASSERT_EQ(page->tabIndex(), 2);
+        ASSERT_TRUE(page->currTemplate().has_value());
+        ASSERT_NE(page->currTemplate()->id, 3);
+        // Another screen lays out with the first template meanwhile.
+        PrintModel::instance().initTemplate(PrtTemplateData::fromJson(details[1]).value());
+        press(QStringLiteral("moreButton"));
+        EXPECT_EVENTUALLY(find(QStringLiteral("menuRow0")));
+        const auto *title = find(QStringLiteral("menuRow0"))->findChild<QLabel *>();
+        ASSERT_NE(title, nullptr);
+        EXPECT_TRUE(title->text().contains(QStringLiteral("58mm小票C"))) << title->text().toStdString();
+        window->grab().save(artefactPath(QStringLiteral("print_bill_page_menu_%1.png").arg(row.menuRow)));
+        seam->answerConfirm(true);
+        press(QString::fromLatin1(row.menuRow));
+        const auto sentIds = [this, &row] {
+            QList<qint64> ids;
+            for (const StandinServer::Request &r : server.requestsTo(QString::fromLatin1(row.path)))
+                if (r.method == QLatin1String(row.method))
+                    ids << r.bodyJson().value("id", qint64(0));
+            return ids;
+        };
+        EXPECT_EVENTUALLY_EQ(sentIds(), QList<qint64>{3});
+        // Then the list again, on its first tab.
+        EXPECT_EVENTUALLY(page->tabIndex() == 0 && !page->loading());
+    }
+}
+
+// Without the template right neither choice asks or sends anything: the user is told why.
+TEST_F(PrintBillPageTest, WithoutTheTemplateRightTheMenuChangesNoTemplate)
+{
+    Firm::data.modifyTemplate = false;
+    server.onJson("POST", "other/template/prt/top", ok(nullptr));
+    openBill();
+    const std::pair<const char *, const char *> rows[] = {{"menuRow1", "你没有权限修改打印模板"},
+                                                          {"menuRow2", "你没有权限删除打印模板"}};
+    for (const auto &[menuRow, told] : rows) {
+        SCOPED_TRACE(menuRow);
+        press(QStringLiteral("moreButton"));
+        EXPECT_EVENTUALLY(find(QStringLiteral("menuRow0")));
+        press(QString::fromLatin1(menuRow));
+        EXPECT_EVENTUALLY(toastTexts().contains(QString::fromUtf8(told)));
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(seam->confirms.isEmpty());
+    EXPECT_TRUE(server.requestsTo(QStringLiteral("other/template/prt/top")).isEmpty());
+    for (const StandinServer::Request &r : server.requestsTo(QStringLiteral("other/template/prt/list")))
+        EXPECT_EQ(r.method, "GET");
 }
 
 TEST_F(PrintBillPageTest, TheEditorOpensAsAPageOnTheTemplateOnShowAndASaveReloadsTheList)

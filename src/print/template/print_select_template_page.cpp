@@ -1,5 +1,6 @@
 #include "print/template/print_select_template_page.h"
 
+#include "model/firm.h"
 #include "model/print_model.h"
 #include "network/api_request.h"
 #include "services/image_utils.h"
@@ -274,6 +275,11 @@ QCoro::Task<void> PrintSelectTemplatePage::pick(qint64 systemTemplateId)
 {
     if (m_busy)
         co_return;
+    // A copy adds a template of the firm's: the template right's, as an edit is.
+    if (!Firm::data.modifyTemplate.optional().value_or(false)) {
+        uiToast(tt(QStringLiteral("你没有权限修改打印模板")));
+        co_return;
+    }
     const QPointer<PrintSelectTemplatePage> self(this);
     m_busy = true;
     const bool yes = co_await uiConfirm(tt(QStringLiteral("确认添加此打印模板？")));

@@ -4,6 +4,7 @@
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/screen/screen_state.h"
 #include "widgets/theme/theme.h"
+#include "widgets/toast/toast.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -122,6 +123,21 @@ RouteRecord *openFloatingWindow(RouteNavigator *navigator, QWidget *form, const 
     });
     ERP_ASSERT(record, route->close(); return nullptr);
     page->track(navigator, record);
+    // A screen pushed onto the stack over the window (a page the phone opens from it) hides the
+    // window's layer until that screen has gone and the window is the top route again.
+    QObject::connect(navigator, &RouteNavigator::routePushed, route, [navigator, guard](QWidget *pushed, QWidget *) {
+        if (guard && pushed && navigator->indexOf(pushed) >= 0)
+            guard->hide();
+    });
+    QObject::connect(navigator, &RouteNavigator::routePopped, route,
+                     [guard, form = QPointer<QWidget>(form)](QWidget *, QWidget *shown) {
+                         if (!guard || guard->isClosed() || guard->isVisible() || !form || shown != form)
+                             return;
+                         guard->show();
+                         guard->raise();
+                         ToastHost::raiseLayer();
+                         form->setFocus(Qt::OtherFocusReason);
+                     });
     QObject::connect(route, &DialogRoute::closed, navigator,
                      [navigator, record = QPointer<RouteRecord>(record)](const QVariant &result) {
                          navigator->windowClosed(record, result);

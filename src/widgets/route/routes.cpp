@@ -389,8 +389,9 @@ QCoro::Task<QVariant> PageRoutes::open(QWidget *screen, QString name, ToOptions 
         delete screen;
         co_return QVariant();
     }
+    // A see-through screen draws its own card over the page it opens on, which stays shown and
+    // live under the barrier: it floats in a layer of its own instead of taking the page's place.
     if (options.seeThrough) {
-        // Laid over the top screen, which stays in view beneath the barrier, instead of covering it.
         RouteNavigator *navigator = navigatorKey();
         ERP_ASSERT(navigator && navigator->depth() > 0, delete screen; co_return QVariant());
         RouteRecord *record = openFloatingWindow(navigator, screen, QLatin1Char('/') + name, options);

@@ -6,8 +6,6 @@
 #include "widgets/switch/f_switch.h"
 #include "widgets/switch/item_switch.h"
 
-#include <QAbstractButton>
-
 namespace {
 
 const QString kPath = QStringLiteral("mall/coupon/widget_info");
@@ -119,12 +117,7 @@ TEST_F(CouponViewPhoneTest, StoredWidgetFramesItsSwatchAndSavesTheChoiceByPut)
     click(visible<ItemSwitch>(QStringLiteral("couponShowAll"))->fswitch());
     EXPECT_EVENTUALLY(!visible<ItemSwitch>(QStringLiteral("couponShowAll"))->fswitch()->value());
 
-    QAbstractButton *save = nullptr;
-    for (auto *b : page->appBar()->findChildren<QAbstractButton *>())
-        if (b->isVisible() && b->text() == QStringLiteral("保存"))
-            save = b;
-    ASSERT_NE(save, nullptr);
-    click(save);
+    click(visible(QStringLiteral("couponSave")));
     EXPECT_EVENTUALLY(closed->has_value());
     EXPECT_EQ(**closed, QVariant(true));
     ASSERT_EQ(server.bodiesTo(QStringLiteral("PUT"), kPath).size(), 1);

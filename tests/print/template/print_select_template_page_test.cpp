@@ -79,6 +79,9 @@ TEST_F(PrintSelectTemplatePageTest, CardsAreCaptionedByNameWidthAndPaging)
     QTest::mouseMove(gallery->cards()[2], gallery->cards()[2]->rect().center());
     EXPECT_EVENTUALLY_EQ(gallery->hoverIndex(), 2);
     gallery->window()->grab().save(artefactPath(QStringLiteral("template_gallery.png")));
+    // The pointer leaves the cards: a gallery opened later must not find it over one.
+    QTest::mouseMove(gallery->window(), QPoint(1, 1));
+    EXPECT_EVENTUALLY_EQ(gallery->hoverIndex(), -1);
 }
 
 TEST_F(PrintSelectTemplatePageTest, EnglishShowsTheEVariantOfThePictures)
@@ -195,7 +198,8 @@ TEST_F(PrintSelectTemplatePageTest, AddStartsABlankTemplateAndASaveClosesWithIts
     EXPECT_EQ(body["row"].size(), 1u);
 }
 
-TEST_F(PrintSelectTemplatePageTest, WithoutTheRightTheBlankTemplatesEditorClosesAtOnce)
+// Without the template right neither a blank template nor a copy of a system one is made.
+TEST_F(PrintSelectTemplatePageTest, WithoutTheRightNoTemplateIsAddedOrCopied)
 {
     Firm::data.modifyTemplate = false;
     PrintSelectTemplatePage *gallery = open(Json::array({sysEntry(12, "小票", 58, 0)}), 1);
@@ -208,12 +212,19 @@ TEST_F(PrintSelectTemplatePageTest, WithoutTheRightTheBlankTemplatesEditorCloses
     EXPECT_FALSE(closed->has_value());
     EXPECT_TRUE(sent("POST", "other/template/prt/list").isEmpty());
 
-    // Copying a system template stays open to all.
+    // Nor is a system template copied: the user is told before being asked.
     server.onJson("POST", "other/template/sys/list", ok(Json(88)));
     seam->answerConfirm(true);
+    seam->toasts.clear();
+    seam->confirms.clear();
     click(gallery->cards()[0]);
-    EXPECT_EVENTUALLY(closed->has_value());
-    EXPECT_EQ(**closed, QVariant::fromValue(qint64(88)));
+    EXPECT_EVENTUALLY(seam->toasts.size() == 1);
+    EXPECT_EQ(seam->toasts.value(0).message, "你没有权限修改打印模板");
+    QApplication::processEvents();
+    EXPECT_TRUE(seam->confirms.isEmpty());
+    EXPECT_TRUE(sent("POST", "other/template/sys/list").isEmpty());
+    EXPECT_FALSE(closed->has_value());
+    EXPECT_EQ(topScreen<PrintSelectTemplatePage>(), gallery);
 }
 
 } // namespace

@@ -454,8 +454,12 @@ void StatementDetailForm::setShowSpec(bool on)
 
 QCoro::Task<void> StatementDetailForm::share()
 {
+    const QPointer<StatementDetailForm> self(this);
     (void)showLoadingBill();
     co_await StatementPreviewPage::open(m_model);
+    // An address typed in the preview's mail is the partner's now: the print's mail proposes it.
+    if (self && m_print)
+        m_print->setEmail(m_model->email);
 }
 
 QCoro::Task<void> StatementDetailForm::exportExcel()

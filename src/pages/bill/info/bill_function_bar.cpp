@@ -577,9 +577,7 @@ QCoro::Task<void> BillFunctionBar::ship()
             co_return;
         c.saved();
     } else {
-        ToOptions options;
-        options.opaque = false;
-        const QVariant result = co_await Routes::inst().to<BillSendPage>({&bm}, std::move(options));
+        const QVariant result = co_await BillSendPage::open(bm);
         if (!c.alive || !result.isValid())
             co_return;
         c.saved();

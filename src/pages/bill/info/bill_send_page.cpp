@@ -9,8 +9,10 @@
 #include "widgets/button/ex_button.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
+#include "widgets/mouse/pointer_watch.h"
 #include "widgets/theme/theme.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -18,6 +20,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+
+#include <cstdlib>
 
 namespace {
 
@@ -45,7 +49,7 @@ protected:
     }
 };
 
-// The grip at the top of the sheet that is pulled down to close it.
+// The grip at the top of the sheet, which shows that the sheet is pulled down to close it.
 class SendHandle : public QWidget
 {
 public:
@@ -89,13 +93,17 @@ Result<BillSendPage::Args> BillSendPage::Args::fromVariant(const QVariant &)
     return Error{QStringLiteral("the shipping view works on an open bill and is not opened by name")};
 }
 
+QCoro::Task<QVariant> BillSendPage::open(BM &bm)
+{
+    // See-through over the maximal window: the bill page stays on show under the route's barrier,
+    // and the view's own barrier above the sheet takes the taps that close it.
+    co_return co_await Routes::inst().to<BillSendPage>({.bm = &bm}, ToOptions{.maxWindow = true, .seeThrough = true});
+}
+
 BillSendPage::BillSendPage(const Args &args) : m_bm(args.bm)
 {
     setObjectName(QStringLiteral("BillSendPage"));
     setFocusPolicy(Qt::StrongFocus);
-    // The page beneath, as it looks now: the stack hides it once this view is pushed.
-    if (QWidget *under = Routes::inst().navigatorKey()->top(); under && under->isVisible())
-        m_under = under->grab();
 
     m_barrier = new ClickArea([this] { closeWith(QVariant()); }, this);
     m_barrier->setObjectName(QStringLiteral("sendBarrier"));
@@ -108,7 +116,6 @@ BillSendPage::BillSendPage(const Args &args) : m_bm(args.bm)
     m_handle = new SendHandle;
     m_handle->setObjectName(QStringLiteral("sendHandle"));
     m_handle->setFixedHeight(kHandleHeight);
-    m_handle->installEventFilter(this);
     sheetColumn->addWidget(m_handle);
 
     m_content = new QWidget;
@@ -131,6 +138,13 @@ BillSendPage::BillSendPage(const Args &args) : m_bm(args.bm)
     sheetColumn->addWidget(m_scroll, 1);
     if (m_bm)
         buildBar(sheetColumn);
+    // Any part of the sheet pulls it down: the list once it stands at its start, the rest always.
+    connect(m_scroll, &MousePanScroll::pulledPastStart, this, [this](qreal distance) {
+        if (distance >= kPullToClose)
+            closeWith(QVariant());
+    });
+    m_pullWatch =
+        new PointerWatch(m_sheet, [this](QObject *target, QEvent *event) { return onSheetPointer(target, event); });
 }
 
 void BillSendPage::buildBar(QVBoxLayout *sheetColumn)
@@ -158,14 +172,6 @@ void BillSendPage::buildBar(QVBoxLayout *sheetColumn)
     sheetColumn->addWidget(bar);
 }
 
-void BillSendPage::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    if (!m_under.isNull())
-        p.drawPixmap(rect(), m_under);
-    p.fillRect(rect(), currentTheme().dialog.barrier);
-}
-
 void BillSendPage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -191,35 +197,67 @@ void BillSendPage::placeSheet()
 
 bool BillSendPage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_content && event->type() == QEvent::LayoutRequest) {
+    if (watched == m_content && event->type() == QEvent::LayoutRequest)
         placeSheet();
-    } else if (watched == m_handle) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            m_pullFrom = int(static_cast<QMouseEvent *>(event)->globalPosition().y());
-            return true;
-        case QEvent::MouseMove:
-            if (m_pullFrom >= 0) {
-                const int dy = std::max(0, int(static_cast<QMouseEvent *>(event)->globalPosition().y()) - m_pullFrom);
-                placeSheet();
-                m_sheet->move(0, m_sheet->y() + dy);
-            }
-            return true;
-        case QEvent::MouseButtonRelease:
-            if (m_pullFrom >= 0) {
-                const int dy = int(static_cast<QMouseEvent *>(event)->globalPosition().y()) - m_pullFrom;
-                m_pullFrom = -1;
-                if (dy >= kPullToClose)
-                    closeWith(QVariant());
-                else
-                    placeSheet();
-            }
-            return true;
-        default:
-            break;
-        }
-    }
     return QWidget::eventFilter(watched, event);
+}
+
+bool BillSendPage::onSheetPointer(QObject *target, QEvent *event)
+{
+    auto *widget = qobject_cast<QWidget *>(target);
+    // The list's pulls are its pan's; the release that takes a press away from its button is not
+    // the end of a pull.
+    if (m_cancelling || !widget || widget == m_scroll || m_scroll->isAncestorOf(widget))
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto *me = static_cast<QMouseEvent *>(event);
+        if (me->button() == Qt::LeftButton) {
+            m_pullFrom = int(me->globalPosition().y());
+            m_pulling = false;
+        }
+        return false;
+    }
+    case QEvent::MouseMove: {
+        const auto *me = static_cast<QMouseEvent *>(event);
+        if (m_pullFrom < 0 || !(me->buttons() & Qt::LeftButton))
+            return false;
+        const int dy = int(me->globalPosition().y()) - m_pullFrom;
+        if (!m_pulling) {
+            if (std::abs(dy) < QApplication::startDragDistance())
+                return false;
+            // The pull wins over the press of the button under the finger: that press ends away
+            // from its button, so it does not act.
+            m_pulling = true;
+            m_cancelling = true;
+            QMouseEvent cancel(QEvent::MouseButtonRelease, QPointF(-1e6, -1e6), QPointF(-1e6, -1e6), Qt::LeftButton,
+                               Qt::NoButton, me->modifiers());
+            QCoreApplication::sendEvent(target, &cancel);
+            m_cancelling = false;
+        }
+        placeSheet();
+        m_sheet->move(0, m_sheet->y() + std::max(0, dy));
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        const auto *me = static_cast<QMouseEvent *>(event);
+        if (me->button() != Qt::LeftButton || m_pullFrom < 0)
+            return false;
+        const int dy = int(me->globalPosition().y()) - m_pullFrom;
+        const bool pulled = m_pulling;
+        m_pullFrom = -1;
+        m_pulling = false;
+        if (!pulled)
+            return false;
+        if (dy >= kPullToClose)
+            closeWith(QVariant());
+        else
+            placeSheet();
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 void BillSendPage::keyPressEvent(QKeyEvent *event)

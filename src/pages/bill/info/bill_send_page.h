@@ -5,7 +5,6 @@
 #include "widgets/route/routes.h"
 #include "widgets/screen/bill_notifiers.h"
 
-#include <QPixmap>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
@@ -16,13 +15,13 @@ class BM;
 class ExButton;
 class MousePanScrollView;
 class NormalSend;
+class PointerWatch;
 class QHBoxLayout;
 class QVBoxLayout;
 
 // The shipping view laid over a phone bill: its delivery and comment blocks with the final
 // actions. Closes with 0 after a draft save, 2 after shipping, nothing when left otherwise.
-// The phone's page stack shows one page at a time, so the view keeps a picture of the page it
-// opened over and draws it dimmed behind its sheet.
+// It floats over the bill page, which stays shown and live under the dimmed barrier.
 class BillSendPage : public QWidget
 {
     Q_OBJECT
@@ -35,10 +34,12 @@ public:
         static Result<Args> fromVariant(const QVariant &arguments);
     };
     explicit BillSendPage(const Args &args);
+    // Opens the view over the bill page on top and answers what it closed with.
+    static QCoro::Task<QVariant> open(BM &bm);
 
     // The sheet's share of the height, at most.
     static constexpr double kMaxSheetShare = 0.85;
-    // A pull of the sheet's handle this far down closes the view.
+    // A pull of the sheet this far down, from any part of it, closes the view.
     static constexpr int kPullToClose = 60;
 
     QWidget *sheet() const { return m_sheet; }
@@ -52,7 +53,6 @@ public:
     BillHeadProvider &headProvider() { return m_head; }
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -61,6 +61,8 @@ protected:
 private:
     void buildBar(QVBoxLayout *sheetColumn);
     void placeSheet();
+    // The sheet's own pulls: on its grip and its bar, which do not scroll.
+    bool onSheetPointer(QObject *target, QEvent *event);
     void closeWith(const QVariant &result);
     void print();
     QCoro::Task<void> saveDraft();
@@ -70,7 +72,6 @@ private:
     // The view's own notifiers for the blocks inside it.
     BillHeadProvider m_head;
     BillBodyProvider m_body;
-    QPixmap m_under;
     QWidget *m_barrier = nullptr;
     QWidget *m_sheet = nullptr;
     QWidget *m_handle = nullptr;
@@ -80,7 +81,10 @@ private:
     ExButton *m_print = nullptr;
     ExButton *m_draft = nullptr;
     ExButton *m_ship = nullptr;
+    PointerWatch *m_pullWatch = nullptr;
     int m_pullFrom = -1;
+    bool m_pulling = false;
+    bool m_cancelling = false;
     bool m_busy = false;
     bool m_closing = false;
     LifeGuard m_life;

@@ -1,10 +1,10 @@
 #include "pages/mall/promote/promote_goods_page.h"
 
 #include "pages/base/goods/goods_info_page.h"
+#include "pages/mall/mall_save_button.h"
 #include "pages/mall/shop_goods_ids.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
-#include "widgets/button/circle_button.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/card/dotted_add_widget.h"
 #include "widgets/editor/click_item.h"
@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int kSaveGlyph = 58906;
 constexpr int kDeleteGlyph = 59123;
 constexpr int kAddGlyph = 58914;
 constexpr int kHeadHeight = 50;
@@ -91,16 +90,11 @@ QWidget *PromoteGoodsPage::title()
 
 QList<QWidget *> PromoteGoodsPage::buildHeaderActions()
 {
-    AddIconButton::Params p;
-    p.title = tt(QStringLiteral("保存"));
-    p.icon = kSaveGlyph;
     const QPointer<PromoteGoodsPage> self(this);
-    p.onTap = [self] {
+    auto *save = mallSaveButton(QStringLiteral("promoteGoodsSave"), [self] {
         if (self)
             self->save();
-    };
-    auto *save = new AddIconButton(std::move(p));
-    save->setObjectName(QStringLiteral("promoteGoodsSave"));
+    });
     m_save = save;
     return {save};
 }

@@ -4,6 +4,7 @@
 #include "model/mall_model.h"
 #include "network/api_request.h"
 #include "pages/base/goods/goods_info_page.h"
+#include "pages/mall/mall_save_button.h"
 #include "pages/mall/shop_goods_ids.h"
 #include "util/env.h"
 #include "util/json.h"
@@ -11,7 +12,6 @@
 #include "util/session.h"
 #include "util/time_utils.h"
 #include "util/translate.h"
-#include "widgets/button/circle_button.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/card/dotted_add_widget.h"
 #include "widgets/card/field_card.h"
@@ -47,7 +47,6 @@ namespace {
 constexpr int kTitleWidth = 110;
 constexpr qreal kTextSize = 14.2;
 constexpr qint64 kNewSchemeSeconds = 864000; // ten days
-constexpr int kSaveGlyph = 58906;
 constexpr int kDeleteGlyph = 59123;
 constexpr int kAddGlyph = 58914;
 constexpr int kPhotoSize = 40;
@@ -130,16 +129,11 @@ QWidget *SpecialInfoPage::title()
 
 QList<QWidget *> SpecialInfoPage::buildHeaderActions()
 {
-    AddIconButton::Params p;
-    p.title = tt(QStringLiteral("保存"));
-    p.icon = kSaveGlyph;
     const QPointer<SpecialInfoPage> self(this);
-    p.onTap = [self] {
+    auto *save = mallSaveButton(QStringLiteral("specialSave"), [self] {
         if (self)
             (void)self->savePromoteSpecialInfo(); // not awaited
-    };
-    auto *save = new AddIconButton(std::move(p));
-    save->setObjectName(QStringLiteral("specialSave"));
+    });
     return {save};
 }
 

@@ -2,12 +2,12 @@
 
 #include "model/firm.h"
 #include "model/mall_album_model.h"
+#include "pages/mall/mall_save_button.h"
 #include "pages/mall/shop_goods_ids.h"
 #include "services/image_utils.h"
 #include "services/tencent_cos.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
-#include "widgets/button/circle_button.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/card/dotted_add_widget.h"
@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr int kSaveGlyph = 58906;
 constexpr int kDeletePictureGlyph = 59249;
 constexpr int kPictureGlyph = 58901;
 constexpr int kClearGlyph = 59051;
@@ -128,16 +127,11 @@ QWidget *AlbumViewPage::title()
 
 QList<QWidget *> AlbumViewPage::buildHeaderActions()
 {
-    AddIconButton::Params p;
-    p.title = tt(QStringLiteral("保存"));
-    p.icon = kSaveGlyph;
     const QPointer<AlbumViewPage> self(this);
-    p.onTap = [self] {
+    auto *save = mallSaveButton(QStringLiteral("albumSave"), [self] {
         if (self)
             (void)self->saveAlbumInfo(); // not awaited
-    };
-    auto *save = new AddIconButton(std::move(p));
-    save->setObjectName(QStringLiteral("albumSave"));
+    });
     return {save};
 }
 

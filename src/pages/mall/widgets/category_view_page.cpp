@@ -1,6 +1,7 @@
 #include "pages/mall/widgets/category_view_page.h"
 
 #include "network/api_request.h"
+#include "pages/mall/mall_save_button.h"
 #include "pages/mall/promote/save_info_success.h"
 #include "pages/mall/view/empty_column_goods_widget.h"
 #include "pages/mall/widgets/select_category_page.h"
@@ -50,6 +51,15 @@ QWidget *CategoryViewPage::title()
     auto *t = new QLabel(tt(QStringLiteral("分类栏目")));
     t->setAlignment(Qt::AlignCenter);
     return t;
+}
+
+QList<QWidget *> CategoryViewPage::buildHeaderActions()
+{
+    const QPointer<CategoryViewPage> self(this);
+    return {mallSaveButton(QStringLiteral("categorySave"), [self] {
+        if (self)
+            self->onSaveInfo();
+    })};
 }
 
 QWidget *CategoryViewPage::stepperRow(const QString &text, int value, int maximum, int &store)

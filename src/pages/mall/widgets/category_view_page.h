@@ -26,6 +26,7 @@ public:
 
 protected:
     QWidget *title() override;
+    QList<QWidget *> buildHeaderActions() override;
     QWidget *buildBody() override;
     void onSaveInfo() override;
     void resizeEvent(QResizeEvent *event) override;

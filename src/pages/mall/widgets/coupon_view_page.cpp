@@ -1,6 +1,7 @@
 #include "pages/mall/widgets/coupon_view_page.h"
 
 #include "network/api_request.h"
+#include "pages/mall/mall_save_button.h"
 #include "pages/mall/promote/save_info_success.h"
 #include "pages/mall/view/coupon_list_widget.h"
 #include "util/translate.h"
@@ -91,6 +92,15 @@ QWidget *CouponViewPage::title()
     t->setObjectName(QStringLiteral("couponTitle"));
     t->setAlignment(Qt::AlignCenter);
     return t;
+}
+
+QList<QWidget *> CouponViewPage::buildHeaderActions()
+{
+    const QPointer<CouponViewPage> self(this);
+    return {mallSaveButton(QStringLiteral("couponSave"), [self] {
+        if (self)
+            self->onSaveInfo();
+    })};
 }
 
 QWidget *CouponViewPage::buildBody()

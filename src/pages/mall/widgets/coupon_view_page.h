@@ -34,6 +34,7 @@ public:
 
 protected:
     QWidget *title() override;
+    QList<QWidget *> buildHeaderActions() override;
     QWidget *buildBody() override;
     void onSaveInfo() override;
 

@@ -1,6 +1,7 @@
 #include "pages/mall/widgets/promote_view_page.h"
 
 #include "network/api_request.h"
+#include "pages/mall/mall_save_button.h"
 #include "pages/mall/promote/save_info_success.h"
 #include "pages/mall/view/mall_promote_widget.h"
 #include "util/env.h"
@@ -19,6 +20,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -55,6 +57,15 @@ QWidget *PromoteViewPage::title()
     t->setTextFormat(Qt::PlainText);
     t->setAlignment(Qt::AlignCenter);
     return t;
+}
+
+QList<QWidget *> PromoteViewPage::buildHeaderActions()
+{
+    const QPointer<PromoteViewPage> self(this);
+    return {mallSaveButton(QStringLiteral("promoteViewSave"), [self] {
+        if (self)
+            self->onSaveInfo();
+    })};
 }
 
 QWidget *PromoteViewPage::buildTile()

@@ -128,6 +128,7 @@ public:
 
 protected:
     QWidget *title() override;
+    QList<QWidget *> buildHeaderActions() override;
     QWidget *buildBody() override;
     void onSaveInfo() override;
 

@@ -3,6 +3,7 @@
 #include "model/attr_model.h"
 #include "model/firm.h"
 #include "model/goods_class_model.h"
+#include "pages/mall/mall_save_button.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
 #include "widgets/card/card_panel.h"
@@ -40,6 +41,15 @@ QWidget *SelectCateGoryPage::title()
     auto *t = new QLabel(tt(QStringLiteral("分类选择")));
     t->setAlignment(Qt::AlignCenter);
     return t;
+}
+
+QList<QWidget *> SelectCateGoryPage::buildHeaderActions()
+{
+    const QPointer<SelectCateGoryPage> self(this);
+    return {mallSaveButton(QStringLiteral("categoryPickerSave"), [self] {
+        if (self)
+            self->onSaveInfo();
+    })};
 }
 
 QCoro::Task<void> SelectCateGoryPage::loadData()

@@ -40,6 +40,7 @@ public:
 
 protected:
     QWidget *title() override;
+    QList<QWidget *> buildHeaderActions() override;
     QWidget *buildBody() override;
     QCoro::Task<void> loadData() override;
     void onSaveInfo() override;

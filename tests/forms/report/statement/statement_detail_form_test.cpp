@@ -5,11 +5,15 @@
 #include "forms/report/report_form_fixture.h"
 #include "model/firm.h"
 #include "pages/report/statement/statement_preview_page.h"
+#include "print/desktop_print_button.h"
 #include "print/print_report_button.h"
 #include "print/print_report_form.h"
 #include "support/contrast.h"
+#include "services/sys_email.h"
 #include "util/prefs.h"
 #include "util/pub_function.h"
+#include "util/qstring_print.h"
+#include "util/session.h"
 #include "util/time_utils.h"
 #include "widgets/check/ex_check_box.h"
 #include "widgets/grid/form_grid_test_support.h"
@@ -18,6 +22,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -554,4 +559,58 @@ TEST_F(StatementDetailFormTest, SharingOpensThePreview)
     StatementDetailForm *form = open();
     pressButton(form, QStringLiteral("statementDetailShare"));
     EXPECT_EVENTUALLY(qobject_cast<StatementPreviewPage *>(Routes::inst().navigatorKey()->top()) != nullptr);
+}
+
+// A partner without an address is given one in the preview's mail: the mail is offered to that
+// address, and so is the mail of the statement's print once the preview has closed.
+TEST_F(StatementDetailFormTest, AnAddressTypedInThePreviewsMailIsWhereTheMailsGo)
+{
+    Firm::data.email = QStringLiteral("shop@example.test");
+    Firm::data.smtpHost = QStringLiteral("127.0.0.1");
+    Firm::data.smtpPassword = QStringLiteral("right-secret");
+    Session mailing = session();
+    mailing.mail = EmailSettings{Firm::data.email, Firm::data.smtpHost, 465, Firm::data.smtpPassword, QString()};
+    setSession(std::move(mailing));
+    // The mailbox and the mail dialog are this test's only, however it ends.
+    const auto restore = qScopeGuard([] {
+        SysEmail::hooks() = SysEmail::Hooks{};
+        Session s = session();
+        s.mail = {};
+        setSession(std::move(s));
+    });
+    server.onJson("PUT", "base/tp/list", Json{{"retCode", 0}, {"msg", "ok"}, {"data", Json::object()}});
+    QStringList offered;
+    SysEmail::hooks().mailDialog = [&offered](const MailDraft &draft, QObject *) -> QCoro::Task<QString> {
+        offered << draft.recipient;
+        co_return QString();
+    };
+    StatementListData data = partner(1);
+    data.email.clear();
+    StatementDetailForm *form = open(std::move(data));
+    EXPECT_EQ(form->printButton()->reportParams().email.value_or(QString()), QString());
+
+    pressButton(form, QStringLiteral("statementDetailShare"));
+    StatementPreviewPage *preview = nullptr;
+    EXPECT_EVENTUALLY((preview = qobject_cast<StatementPreviewPage *>(Routes::inst().navigatorKey()->top())) !=
+                          nullptr &&
+                      preview->loaded());
+    ASSERT_NE(preview, nullptr);
+    seam->answerConfirm(true);
+    seam->answerInput(QStringLiteral("yi@example.test"));
+    clickCentre(preview->findChild<QWidget *>(QStringLiteral("previewMail")));
+    EXPECT_EVENTUALLY_EQ(offered, QStringList{QStringLiteral("yi@example.test")});
+    EXPECT_EVENTUALLY_EQ(server.bodiesTo(QStringLiteral("PUT"), QStringLiteral("base/tp/list")).size(), qsizetype(1));
+
+    Routes::inst().back();
+    EXPECT_EVENTUALLY(Routes::inst().navigatorKey()->top() != preview);
+    EXPECT_EVENTUALLY_EQ(form->printButton()->reportParams().email.value_or(QString()),
+                         QStringLiteral("yi@example.test"));
+    pressButton(form, QStringLiteral("statementDetailPrint"));
+    PrintReportForm *print = nullptr;
+    EXPECT_EVENTUALLY((print = qobject_cast<PrintReportForm *>(Routes::inst().navigatorKey()->top())) != nullptr &&
+                      print->findChild<DesktopPrintButton *>() != nullptr);
+    ASSERT_NE(print, nullptr);
+    EXPECT_EQ(print->findChild<DesktopPrintButton *>()->params().email.value_or(QString()),
+              QStringLiteral("yi@example.test"));
+    artefactShot(print->window(), QStringLiteral("statement_detail_print_typed_mail"));
 }

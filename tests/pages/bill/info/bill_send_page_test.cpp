@@ -9,6 +9,7 @@
 
 #include <QMouseEvent>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -17,9 +18,7 @@ namespace {
 // by a test closes at the program's end, after the test: the result lives as long as the task.
 QCoro::Task<void> openView(BM *bm, std::shared_ptr<std::optional<QVariant>> closedWith)
 {
-    ToOptions options;
-    options.opaque = false;
-    const QVariant result = co_await Routes::inst().to<BillSendPage>({.bm = bm}, std::move(options));
+    const QVariant result = co_await BillSendPage::open(*bm);
     *closedWith = result;
 }
 
@@ -58,16 +57,19 @@ protected:
         return view;
     }
 
-    // A finger pulling the sheet's handle down by dy.
-    static void pull(QWidget *handle, int dy)
+    // A finger pulling w down by dy from its centre, in even steps on the screen while the sheet
+    // under it moves along.
+    static void pull(QWidget *w, int dy)
     {
-        const QPoint from = handle->rect().center();
-        QTest::mousePress(handle, Qt::LeftButton, {}, from);
-        QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(0, dy)),
-                         handle->mapToGlobal(QPointF(from + QPoint(0, dy))), Qt::LeftButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(handle, &move);
-        QTest::mouseRelease(handle, Qt::LeftButton, {}, from + QPoint(0, dy));
+        const QPoint start = w->mapToGlobal(w->rect().center());
+        QTest::mousePress(w, Qt::LeftButton, {}, w->mapFromGlobal(start));
+        for (int step = 10; step < dy + 10; step += 10) {
+            const QPoint at = start + QPoint(0, std::min(step, dy));
+            QMouseEvent move(QEvent::MouseMove, QPointF(w->mapFromGlobal(at)), QPointF(at), Qt::LeftButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(w, &move);
+        }
+        QTest::mouseRelease(w, Qt::LeftButton, {}, w->mapFromGlobal(start + QPoint(0, dy)));
     }
 
     std::shared_ptr<std::optional<QVariant>> m_closedWith = std::make_shared<std::optional<QVariant>>();
@@ -128,14 +130,18 @@ TEST_F(BillSendPageTest, BarFollowsTheTypeAndThePrintSetting)
     }
 }
 
-// Tapping the dimmed page above the sheet, pulling the sheet down or the system's back closes the
-// view without a result; a short pull keeps it.
+// The view lies over the live bill page, which stays on show under the dimmed barrier. Tapping
+// that barrier above the sheet, pulling any part of the sheet down (its grip, its list, its bar,
+// whose button then does not act) or the system's back closes the view without a result; a
+// short pull keeps it.
 TEST_F(BillSendPageTest, DimmedAreaAndAPullCloseWithoutAResult)
 {
     BillInfoPage *page = openDraft(4);
     ASSERT_NE(page, nullptr);
     BillSendPage *view = openOver(page);
     ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_TRUE(view->isVisible());
     tap(view->barrier());
     EXPECT_EVENTUALLY(closedWith.has_value());
     EXPECT_FALSE(closedWith->isValid());
@@ -149,9 +155,31 @@ TEST_F(BillSendPageTest, DimmedAreaAndAPullCloseWithoutAResult)
         QApplication::processEvents();
     EXPECT_EQ(phoneTop(), view);
     EXPECT_EQ(view->sheet()->geometry().bottom(), view->height() - 1);
-    pull(view->handle(), BillSendPage::kPullToClose + 10);
+    PageRoutes::inst().back();
     EXPECT_EVENTUALLY(closedWith.has_value());
-    EXPECT_FALSE(closedWith->isValid());
+
+    struct Part
+    {
+        const char *name;
+        std::function<QWidget *(BillSendPage *)> of;
+    };
+    const Part parts[] = {
+        {"grip", [](BillSendPage *v) { return v->handle(); }},
+        {"list", [](BillSendPage *v) -> QWidget * { return v->sendBlock()->courierRow(); }},
+        {"bar", [](BillSendPage *v) -> QWidget * { return v->draftButton(); }},
+    };
+    for (const Part &part : parts) {
+        SCOPED_TRACE(part.name);
+        closedWith.reset();
+        view = openOver(page);
+        ASSERT_NE(view, nullptr);
+        QWidget *w = part.of(view);
+        ASSERT_NE(w, nullptr);
+        pull(w, BillSendPage::kPullToClose + 20);
+        EXPECT_EVENTUALLY(closedWith.has_value());
+        EXPECT_FALSE(closedWith->isValid());
+        EXPECT_EQ(phoneTop(), page);
+    }
 
     // So does the system's back.
     closedWith.reset();
@@ -162,6 +190,33 @@ TEST_F(BillSendPageTest, DimmedAreaAndAPullCloseWithoutAResult)
     EXPECT_FALSE(closedWith->isValid());
     EXPECT_EQ(phoneTop(), page);
     EXPECT_TRUE(server.requestsTo(QStringLiteral("bill/info")).isEmpty());
+    EXPECT_EQ(visible(QStringLiteral("inputField")), nullptr) << "the pulled list row took no tap";
+}
+
+// A page opened from the view ("打印" here) shows over it, with the view's layer out of its way;
+// once that page has gone, the view is back over the bill page as it was.
+TEST_F(BillSendPageTest, APageOpenedFromTheViewShowsOverItAndTheViewComesBack)
+{
+    BillInfoPage *page = openDraft(4);
+    ASSERT_NE(page, nullptr);
+    BillSendPage *view = openOver(page);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->printButton(), nullptr);
+    tap(view->printButton());
+    EXPECT_EVENTUALLY(phoneTop() != view);
+    QWidget *print = phoneTop();
+    EXPECT_STREQ(print->metaObject()->className(), "PrintBillPage");
+    EXPECT_TRUE(print->isVisible());
+    EXPECT_FALSE(view->isVisible());
+    keepShot(QStringLiteral("bill_send_page_print_over"));
+
+    PageRoutes::inst().back();
+    EXPECT_EVENTUALLY(phoneTop() == view && view->isVisible());
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_FALSE(closedWith.has_value());
+    tap(view->barrier());
+    EXPECT_EVENTUALLY(closedWith.has_value());
+    EXPECT_EQ(phoneTop(), page);
 }
 
 // The draft button saves with status 0: a refused save keeps the view open, an accepted one
