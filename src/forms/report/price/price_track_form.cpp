@@ -6,6 +6,7 @@
 #include "model/goods_list_model.h"
 #include "model/price_track_model.h"
 #include "model/tp_model.h"
+#include "model/user_rights.h"
 #include "pages/report/price/price_track_edit_page.h"
 #include "pages/report/price/price_track_pickers.h"
 #include "util/translate.h"
@@ -138,7 +139,10 @@ std::vector<DataColumnPtr> PriceTrackForm::listColumns()
 {
     const int decimals = int(Firm::cfg().decimalPrice);
     std::vector<DataColumnPtr> cols = goodsFieldColumns(false);
-    cols.push_back(column("最近进价", "pur_price", DataColumnType::doubleType(decimals, true), 120, false));
+    DataColumnPtr purchase = column("最近进价", "pur_price", DataColumnType::doubleType(decimals, true), 120, false);
+    if (!UserRights::viewCostPrice())
+        ReportColumns::maskCost(*purchase);
+    cols.push_back(purchase);
     cols.push_back(column("最近售价", "sale_price", DataColumnType::doubleType(decimals, true), 120, false));
     return cols;
 }
