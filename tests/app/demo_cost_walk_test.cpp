@@ -328,6 +328,7 @@ TEST_F(DemoCostWalkTest, DesktopScreensShowNoCostWithoutTheRight)
         {"StockTrendForm", {}, false},
         {"StockAnalysisForm", {}, false},
         {"PriceTrackForm", {}, true},
+        {"PriceTrackForm", map({{"goodsId", kGoodsId}}), true},
         {"BillListForm", {}, true},
         {"StatementListForm", map({{"tpType", 1}}), false},
         {"GoodsJxcListForm", {}, false},

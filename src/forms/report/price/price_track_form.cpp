@@ -164,9 +164,20 @@ std::vector<DataColumnPtr> PriceTrackForm::detailColumns()
         return view;
     };
     cols.push_back(level);
-    cols.push_back(column("最近价格", "price", DataColumnType::doubleType(decimals, false), 100));
+    // A purchase level's tracked prices are costs.
+    const auto costOfPurchaseLevel = [](DataColumnPtr c) {
+        if (UserRights::viewCostPrice())
+            return c;
+        c->renderer = [](const DataColumnRendererContext &ctx) {
+            const bool masked = ctx.row && UserRights::isCostLevelType(gridRowText(*ctx.row, "level_type"));
+            return DataCellView{.text = masked ? QStringLiteral("***") : ctx.column->formattedValueForDisplay(ctx.cell)};
+        };
+        return c;
+    };
+    cols.push_back(costOfPurchaseLevel(column("最近价格", "price", DataColumnType::doubleType(decimals, false), 100)));
     cols.push_back(column("最近折扣", "discount", DataColumnType::doubleType(decimals, false), 100));
-    cols.push_back(column("最近成交价", "final_price", DataColumnType::doubleType(decimals, false), 100));
+    cols.push_back(
+        costOfPurchaseLevel(column("最近成交价", "final_price", DataColumnType::doubleType(decimals, false), 100)));
     DataColumnPtr edit = column("修改", "edit_track_price", DataColumnType::text(), 100, false);
     edit->print = false;
     edit->enableEditingMode = false;
