@@ -20,7 +20,12 @@ bool masksCostOf(qint64 billType)
 
 bool isCostLevel(const PriceLevelData &level)
 {
-    return level.type.optional() == QStringLiteral("P");
+    return isCostLevelType(level.type.optional().value_or(QString()));
+}
+
+bool isCostLevelType(const QString &type)
+{
+    return type == QStringLiteral("P");
 }
 
 QList<PriceLevelData> visibleLevels(const QList<PriceLevelData> &levels)

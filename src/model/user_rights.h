@@ -18,6 +18,8 @@ bool viewCostPrice();
 bool masksCostOf(qint64 billType);
 // A price level of type "P" holds purchase prices: cost data.
 bool isCostLevel(const PriceLevelData &level);
+// The same for a level's type as a record other than the level's carries it ("level_type").
+bool isCostLevelType(const QString &type);
 // The levels the user may see, in their order: the purchase levels only with the cost right.
 QList<PriceLevelData> visibleLevels(const QList<PriceLevelData> &levels);
 

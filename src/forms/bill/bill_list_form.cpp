@@ -1,5 +1,6 @@
 #include "forms/bill/bill_list_form.h"
 
+#include "forms/report/report_columns.h"
 #include "forms/report/report_drill.h"
 #include "model/bill/bill_math.h"
 #include "model/bill/bm.h"
@@ -170,6 +171,12 @@ std::vector<DataColumnPtr> BillListForm::listColumns()
         return c;
     };
 
+    // A purchase-side bill's amounts are its costs.
+    const auto costOfCostBills = [](DataColumnPtr c) {
+        ReportColumns::maskCostOfCostBills(*c);
+        return c;
+    };
+
     auto orderMoney = sumColumn(tt(QStringLiteral("订金")), "order_money", totalDecimals);
     orderMoney->hide = true;
 
@@ -187,11 +194,11 @@ std::vector<DataColumnPtr> BillListForm::listColumns()
         column(tt(QStringLiteral("仓库")), "whse_name", DataColumnType::text(), 100),
         column(tt(QStringLiteral("业务员")), "owner_name", DataColumnType::text(), 80),
         sumColumn(tt(QStringLiteral("数量")), "qty", qtyDecimals),
-        sumColumn(tt(QStringLiteral("金额")), "total", totalDecimals),
-        sumColumn(tt(QStringLiteral("优惠")), "round", totalDecimals),
-        finalAmount(tt(QStringLiteral("折后金额")), "cart_total"),
+        costOfCostBills(sumColumn(tt(QStringLiteral("金额")), "total", totalDecimals)),
+        costOfCostBills(sumColumn(tt(QStringLiteral("优惠")), "round", totalDecimals)),
+        costOfCostBills(finalAmount(tt(QStringLiteral("折后金额")), "cart_total")),
         sumColumn(tt(QStringLiteral("费用")), "expenses_money", totalDecimals),
-        finalAmount(tt(QStringLiteral("成交金额")), "final_total"),
+        costOfCostBills(finalAmount(tt(QStringLiteral("成交金额")), "final_total")),
         sumColumn(tt(QStringLiteral("收付款")), "cash_money", totalDecimals),
         orderMoney,
         codedColumn(tt(QStringLiteral("开票状态")), "invoice", 80,

@@ -142,6 +142,30 @@ void maskCost(DataColumn &column)
     column.type = DataColumnType::text();
 }
 
+void maskCostOfCostBills(DataColumn &column)
+{
+    if (UserRights::viewCostPrice())
+        return;
+    const auto masked = [](const DataRow *row) {
+        const DataCell *type = row ? row->cellById(dataFieldId(QStringLiteral("type_id"))) : nullptr;
+        return type && UserRights::masksCostOf(type->value().toLongLong());
+    };
+    column.formatter = [masked, own = column.formatter](const DataCell &cell) -> QVariant {
+        if (masked(cell.row()))
+            return kMasked;
+        return own ? own(cell) : cell.value();
+    };
+    // A number column's type would read the mask as a number and show nothing: those cells are
+    // drawn as given, the others as the column writes them.
+    column.renderer = [masked, own = column.renderer](const DataColumnRendererContext &context) {
+        if (!masked(context.row))
+            return own ? own(context) : DataCellView{.text = context.column->formattedValueForDisplay(context.cell)};
+        DataCellView view;
+        view.text = kMasked;
+        return view;
+    };
+}
+
 double share(double value, std::optional<double> total)
 {
     if (!total || *total == 0 || !std::isfinite(*total))

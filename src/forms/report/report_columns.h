@@ -53,6 +53,9 @@ void keepOffPrint(const std::vector<DataColumnPtr> &columns, const QString &fiel
 
 // Masks a cost column for a user without the cost right: "***" in every cell, no footer total.
 void maskCost(DataColumn &column);
+// Masks the column's cells in the rows of bills whose prices are costs ("type_id" of a
+// purchase-side type), for a user without the cost right; the other rows show as before.
+void maskCostOfCostBills(DataColumn &column);
 
 // value ÷ total, 1 when the total is 0 or missing.
 double share(double value, std::optional<double> total);

@@ -201,6 +201,12 @@ std::vector<DataColumnPtr> JxcDetailTotalForm::columns()
              shown(text(QStringLiteral("货品说明"), QStringLiteral("goods_description"), 100), false),
          })
         cols.push_back(std::move(c));
+    // A purchase-side line's prices and amounts are its costs.
+    for (const DataColumnPtr &c : cols)
+        if (QStringList{QStringLiteral("cart_price"), QStringLiteral("round"), QStringLiteral("cart_total"),
+                        QStringLiteral("price"), QStringLiteral("total")}
+                .contains(c->field))
+            maskCostOfCostBills(*c);
     return cols;
 }
 // trcheck: end

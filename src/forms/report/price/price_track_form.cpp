@@ -6,6 +6,7 @@
 #include "model/goods_list_model.h"
 #include "model/price_track_model.h"
 #include "model/tp_model.h"
+#include "model/user_rights.h"
 #include "pages/report/price/price_track_edit_page.h"
 #include "pages/report/price/price_track_pickers.h"
 #include "util/translate.h"
@@ -139,7 +140,10 @@ std::vector<DataColumnPtr> PriceTrackForm::listColumns()
 {
     const int decimals = int(Firm::cfg().decimalPrice);
     std::vector<DataColumnPtr> cols = goodsFieldColumns(false);
-    cols.push_back(column("最近进价", "pur_price", DataColumnType::doubleType(decimals, true), 120, false));
+    DataColumnPtr purchase = column("最近进价", "pur_price", DataColumnType::doubleType(decimals, true), 120, false);
+    if (!UserRights::viewCostPrice())
+        ReportColumns::maskCost(*purchase);
+    cols.push_back(purchase);
     cols.push_back(column("最近售价", "sale_price", DataColumnType::doubleType(decimals, true), 120, false));
     return cols;
 }
@@ -163,9 +167,20 @@ std::vector<DataColumnPtr> PriceTrackForm::detailColumns()
         return view;
     };
     cols.push_back(level);
-    cols.push_back(column("最近价格", "price", DataColumnType::doubleType(decimals, false), 100));
+    // A purchase level's tracked prices are costs.
+    const auto costOfPurchaseLevel = [](DataColumnPtr c) {
+        if (UserRights::viewCostPrice())
+            return c;
+        c->renderer = [](const DataColumnRendererContext &ctx) {
+            const bool masked = ctx.row && UserRights::isCostLevelType(gridRowText(*ctx.row, "level_type"));
+            return DataCellView{.text = masked ? QStringLiteral("***") : ctx.column->formattedValueForDisplay(ctx.cell)};
+        };
+        return c;
+    };
+    cols.push_back(costOfPurchaseLevel(column("最近价格", "price", DataColumnType::doubleType(decimals, false), 100)));
     cols.push_back(column("最近折扣", "discount", DataColumnType::doubleType(decimals, false), 100));
-    cols.push_back(column("最近成交价", "final_price", DataColumnType::doubleType(decimals, false), 100));
+    cols.push_back(
+        costOfPurchaseLevel(column("最近成交价", "final_price", DataColumnType::doubleType(decimals, false), 100)));
     DataColumnPtr edit = column("修改", "edit_track_price", DataColumnType::text(), 100, false);
     edit->print = false;
     edit->enableEditingMode = false;

@@ -4,6 +4,7 @@
 #include "model/goods_list_model.h"
 #include "model/price_track_model.h"
 #include "model/tp_model.h"
+#include "model/user_rights.h"
 #include "network/api_request.h"
 #include "pages/report/price/price_track_edit_page.h"
 #include "pages/report/price/price_track_pickers.h"
@@ -33,6 +34,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// What a price the user may not see shows instead.
+const QString kMasked = QStringLiteral("***");
 
 constexpr int kPartnerGlyph = 0xE7AE;
 constexpr int kGoodsGlyph = 0xE779;
@@ -530,12 +534,12 @@ QWidget *PriceTrackPage::overviewCard(const PriceTrackListData &row)
         boldMarked(row.goodsCode.value_or(QString()) + QLatin1Char('\n') + marked(row.goodsName.value_or(QString())),
                    13, 2),
         7);
-    const auto figure = [&](std::optional<double> value, const QString &caption) {
+    const auto figure = [&](std::optional<double> value, const QString &caption, bool cost) {
         auto *box = new QWidget;
         auto *c = new QVBoxLayout(box);
         c->setContentsMargins(0, 0, 0, 0);
         c->setSpacing(2);
-        QLabel *v = cell(roundToPrice(value), 14, {}, QFont::Bold);
+        QLabel *v = cell(cost && !UserRights::viewCostPrice() ? kMasked : roundToPrice(value), 14, {}, QFont::Bold);
         v->setAlignment(Qt::AlignCenter);
         QLabel *t = cell(tt(caption), 12, currentTheme().page.secondaryText);
         t->setAlignment(Qt::AlignCenter);
@@ -543,8 +547,8 @@ QWidget *PriceTrackPage::overviewCard(const PriceTrackListData &row)
         c->addWidget(t);
         line->addWidget(box, 3);
     };
-    figure(row.purPrice, QStringLiteral("最近进价"));
-    figure(row.salePrice, QStringLiteral("最近售价"));
+    figure(row.purPrice, QStringLiteral("最近进价"), true);
+    figure(row.salePrice, QStringLiteral("最近售价"), false);
     const QPointer<PriceTrackPage> self(this);
     const GoodsInfoData goods = goodsOf(row.goodsId, row.goodsName, row.goodsCode, row.goodsPhoto);
     return tapCard(
@@ -613,12 +617,14 @@ QWidget *PriceTrackPage::detailCard(const PriceTrackDetailData &row)
     auto *headButton = new ExIconButton(std::move(head));
     headButton->setObjectName(QStringLiteral("priceTrackDetailRow"));
     QList<QWidget *> parts{headButton};
+    // A purchase level's tracked prices are costs.
+    const bool masked = UserRights::isCostLevelType(row.levelType) && !UserRights::viewCostPrice();
     for (const PriceTrackDetailDataDetail &line : row.detail) {
         auto *lineFace = new QWidget;
         auto *cells = new QHBoxLayout(lineFace);
         cells->setContentsMargins(0, 0, 0, 0);
         cells->addWidget(cell(line.specName.value_or(QString())), 1);
-        cells->addWidget(cell(roundToPrice(line.price)), 1);
+        cells->addWidget(cell(masked ? kMasked : roundToPrice(line.price)), 1);
         // The discount takes the price decimals on this page.
         cells->addWidget(cell(roundToPrice(line.discount)), 1);
         ExIconButton::Params p;
