@@ -59,6 +59,20 @@ protected:
         return page;
     }
 
+    // The bill's picking page, opened by its select button and loaded with rows.
+    BillSelectGoodsPage *openPicking(BillInfoPage *page)
+    {
+        QWidget *select = nullptr;
+        EXPECT_EVENTUALLY((select = shownChild<QWidget>(page, QStringLiteral("billSelectButton"))) != nullptr);
+        if (!select)
+            return nullptr;
+        tapAt(select);
+        BillSelectGoodsPage *picking = nullptr;
+        EXPECT_EVENTUALLY((picking = qobject_cast<BillSelectGoodsPage *>(top())) != nullptr && !picking->loading &&
+                          listRow(picking, 0) != nullptr);
+        return picking;
+    }
+
     static QRect inWindow(QWidget *w) { return QRect(w->mapTo(w->window(), QPoint()), w->size()); }
 
     HomeNavigator *nav = nullptr;
@@ -212,12 +226,7 @@ TEST_F(DemoPhoneLookTest, ThePickingPageShowsTheQuantityBetweenMinusAndPlus)
 {
     BillInfoPage *page = newBill(4);
     ASSERT_NE(page, nullptr);
-    QWidget *select = nullptr;
-    EXPECT_EVENTUALLY((select = shownChild<QWidget>(page, QStringLiteral("billSelectButton"))) != nullptr);
-    tapAt(select);
-    BillSelectGoodsPage *picking = nullptr;
-    EXPECT_EVENTUALLY((picking = qobject_cast<BillSelectGoodsPage *>(top())) != nullptr && !picking->loading &&
-                      listRow(picking, 0) != nullptr);
+    BillSelectGoodsPage *picking = openPicking(page);
     ASSERT_NE(picking, nullptr);
     int plain = -1;
     for (int i = 0; i < picking->listData.size() && plain < 0; ++i)
@@ -251,12 +260,7 @@ TEST_F(DemoPhoneLookTest, ABillWithLinesFitsTheWindowWidth)
 {
     BillInfoPage *page = newBill(4);
     ASSERT_NE(page, nullptr);
-    QWidget *select = nullptr;
-    EXPECT_EVENTUALLY((select = shownChild<QWidget>(page, QStringLiteral("billSelectButton"))) != nullptr);
-    tapAt(select);
-    BillSelectGoodsPage *picking = nullptr;
-    EXPECT_EVENTUALLY((picking = qobject_cast<BillSelectGoodsPage *>(top())) != nullptr && !picking->loading &&
-                      listRow(picking, 0) != nullptr);
+    BillSelectGoodsPage *picking = openPicking(page);
     ASSERT_NE(picking, nullptr);
     tapAt(listRow(picking, 0)->findChild<QtyEditor *>(QStringLiteral("qtyEditor"))->plusButton());
     tapAt(shownChild<QWidget>(picking, QStringLiteral("saveButton")));

@@ -146,6 +146,8 @@ void maskCostOfCostBills(DataColumn &column)
 {
     if (UserRights::viewCostPrice())
         return;
+    // A sum over the rows would tell what the masked ones add up to.
+    column.showTotal = false;
     const auto masked = [](const DataRow *row) {
         const DataCell *type = row ? row->cellById(dataFieldId(QStringLiteral("type_id"))) : nullptr;
         return type && UserRights::masksCostOf(type->value().toLongLong());

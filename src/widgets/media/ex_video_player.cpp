@@ -78,7 +78,17 @@ QString clock(qint64 ms)
     return s >= 3600 ? QStringLiteral("%1:%2:%3").arg(s / 3600).arg(mm, ss) : mm + QLatin1Char(':') + ss;
 }
 
-// The control bar's surface: translucent black with round corners.
+// The surface of the control bar and of the settings over the picture: translucent black with
+// round corners.
+void paintBarSurface(QWidget *w)
+{
+    QPainter p(w);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(w->rect()), PlayerLook::barRadius, PlayerLook::barRadius);
+    p.fillPath(path, PlayerLook().bar);
+}
+
 class ControlBar : public QWidget
 {
 public:
@@ -91,11 +101,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), PlayerLook::barRadius, PlayerLook::barRadius);
-        p.fillPath(path, PlayerLook().bar);
+        paintBarSurface(this);
     }
 };
 
@@ -283,11 +289,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), PlayerLook::barRadius, PlayerLook::barRadius);
-        p.fillPath(path, PlayerLook().bar);
+        paintBarSurface(this);
     }
 
 private:

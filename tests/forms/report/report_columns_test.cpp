@@ -1,6 +1,7 @@
 #include "forms/report/report_columns.h"
 
 #include "model/base_field.h"
+#include "model/firm.h"
 
 #include <gtest/gtest.h>
 
@@ -106,4 +107,22 @@ TEST_F(ReportColumnsTest, GoodsColumnsTakeEachEntrysSettings)
     EXPECT_FALSE(own[0]->readOnly);
     EXPECT_TRUE(own[1]->hide);
     EXPECT_EQ(own[2]->minWidth, 100);
+}
+
+// Without the cost right a column whose purchase-side rows are masked sums nothing: a total over
+// sales and purchases would tell what the purchases add up to. With the right it sums as before.
+TEST_F(ReportColumnsTest, AColumnMaskingCostBillsSumsOnlyWithTheCostRight)
+{
+    const auto kept = Firm::data.viewCostPrice.optional();
+    for (const bool right : {true, false}) {
+        SCOPED_TRACE(right);
+        Firm::data.viewCostPrice = right;
+        DataColumnPtr c = ReportColumns::decimal(QStringLiteral("金额"), QStringLiteral("total"), 2, 100, true, false);
+        ReportColumns::maskCostOfCostBills(*c);
+        EXPECT_EQ(c->showTotal, right);
+    }
+    if (kept)
+        Firm::data.viewCostPrice = *kept;
+    else
+        Firm::data.viewCostPrice.reset();
 }
