@@ -3,8 +3,10 @@
 #include "demo/demo_accounts.h"
 #include "forms/bill/bill_list_form.h"
 #include "forms/bill/goods_bill_form.h"
+#include "forms/goods/goods_list_form.h"
 #include "forms/home/home_tab_view.h"
 #include "forms/home/main_form.h"
+#include "forms/report/stock/stock_query_form.h"
 #include "model/bill_list_model.h"
 #include "model/firm.h"
 #include "pages/bill/bill_list_page.h"
@@ -17,14 +19,21 @@
 #include "util/seam_timer.h"
 #include "util/session.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/button/menu_button.h"
+#include "widgets/button/select_stock_menu.h"
+#include "widgets/check/ex_check_box.h"
 #include "widgets/display/language_select.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/editor/search_editor.h"
 #include "widgets/editor/text_editor.h"
+#include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
+#include "widgets/grid/data_grid/model/data_row_values.h"
 #include "widgets/grid/data_grid/ui/data_body_columns.h"
 #include "widgets/grid/data_grid/ui/data_grid.h"
 #include "widgets/grid/data_grid/ui/data_sum_footer.h"
 #include "widgets/grid/form_grid.h"
+#include "widgets/list/class_tree_view.h"
+#include "widgets/list/goods_class_tree_panel.h"
 #include "widgets/list/list_sheet.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/route/form_tab_controller.h"
@@ -45,12 +54,14 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr int kSalesGroup = 2;
 constexpr qint64 kSalesModule = 303;
 constexpr qint64 kSalesBill = 4;
+constexpr int kStockGroup = 3;
 
 bool hasHan(const QString &text)
 {
@@ -360,6 +371,48 @@ protected:
         }
     }
 
+    // The ids of a list's rows, in order.
+    template <class Form> static QList<qint64> rowIds(Form *form)
+    {
+        QList<qint64> out;
+        for (const DataRowPtr &row : form->gridCtrl().rows())
+            out << gridRowInt(row, QStringLiteral("id")).value_or(0);
+        return out;
+    }
+
+    template <class Form> static bool loaded(Form *form)
+    {
+        return form && form->grid() && form->gridCtrl().isInit && !form->gridCtrl().isLoading();
+    }
+
+    // Clicks the row of the class key in the tree, as the mouse does.
+    static void clickClass(GoodsClassTreePanel *panel, const QString &key)
+    {
+        const QRect r = panel->tree()->rowRect(key);
+        ASSERT_FALSE(r.isEmpty()) << "class " << key.toStdString() << " not shown";
+        QTest::mouseClick(panel->tree()->viewport(), Qt::LeftButton, {}, QPoint(r.right() - 20, r.center().y()));
+    }
+
+    // Whether the grid shows a warehouse's stock column of the goods list.
+    static bool showsStockColumns(GoodsListForm *form)
+    {
+        DataGridStateManager *g = form->gridCtrl().stateManager;
+        if (!g)
+            return false;
+        const std::vector<DataColumnPtr> shown = g->columnState().columns();
+        return std::any_of(shown.begin(), shown.end(),
+                           [](const DataColumnPtr &c) { return c->field.startsWith(QLatin1String("stk_")); });
+    }
+
+    // The query item of the latest request to path, or none.
+    std::optional<QString> lastAsked(const QString &path, const QString &key) const
+    {
+        const QList<StandinServer::Request> sent = server.requestsTo(path);
+        if (sent.isEmpty() || !sent.last().query.hasQueryItem(key))
+            return std::nullopt;
+        return sent.last().query.queryItemValue(key);
+    }
+
     // Enters the demo's plain goods on the bill's first line by its code, as the user does.
     static void addFirstLine(GoodsBillForm *form)
     {
@@ -600,6 +653,109 @@ TEST_F(DemoLanguageSwitchTest, ThaiBillWritesNumbersInTheFirmsStyle)
     ASSERT_NE(sum, nullptr);
     // The footer's wording is the Thai one around the firm's number.
     EXPECT_TRUE(hasThai(sum->plainText()) && !hasHan(sum->plainText())) << sum->plainText().toStdString();
+}
+
+// The admin picks a class in the goods list's tree and ticks "库存分布", picks a warehouse and a
+// class in the stock query, and switches the interface to English: both views, made again in
+// English, show those choices and ask the service with them, listing the same rows.
+TEST_F(DemoLanguageSwitchTest, RemadeViewsKeepTheirClassStockAndWarehouse)
+{
+    startAsAdmin();
+    ASSERT_FALSE(HasFailure());
+    (void)Routes::inst().toNamed(QStringLiteral("GoodsListForm"), QVariantMap{{QStringLiteral("mall"), 0}});
+    GoodsListForm *goods = nullptr;
+    EXPECT_EVENTUALLY((goods = selectedForm<GoodsListForm>()) && loaded(goods) && !goods->gridCtrl().rows().empty() &&
+                      goods->classPanel() && !goods->classPanel()->isLoading() &&
+                      !goods->classPanel()->tree()->rows().empty());
+    ASSERT_NE(goods, nullptr);
+    const size_t everyGoods = goods->gridCtrl().rows().size();
+    // The first top-level class that holds some of the goods but not all.
+    QString key;
+    QStringList tops;
+    for (const ClassTreeView::Row &row : goods->classPanel()->tree()->rows())
+        if (row.depth == 0)
+            tops << row.node->key;
+    for (const QString &top : std::as_const(tops)) {
+        ASSERT_NO_FATAL_FAILURE(clickClass(goods->classPanel(), top));
+        EXPECT_EVENTUALLY(goods->model().classId == top.toLongLong() && loaded(goods));
+        const size_t n = goods->gridCtrl().rows().size();
+        if (n > 0 && n < everyGoods) {
+            key = top;
+            break;
+        }
+    }
+    ASSERT_FALSE(key.isEmpty()) << "the demo has a class with some of the goods";
+    const qint64 classId = key.toLongLong();
+    click(goods->stockBox()->box());
+    EXPECT_EVENTUALLY(goods->stockShown() && loaded(goods) && showsStockColumns(goods));
+    EXPECT_EQ(lastAsked(QStringLiteral("base/goods/list"), QStringLiteral("class_id")), key);
+    const QList<qint64> classGoods = rowIds(goods);
+
+    pressMenuEntry(kStockGroup, QStringLiteral("module_%1").arg(StockQueryForm::kModule));
+    StockQueryForm *stock = nullptr;
+    EXPECT_EVENTUALLY((stock = selectedForm<StockQueryForm>()) && loaded(stock) && stock->classPanel() &&
+                      !stock->classPanel()->isLoading());
+    ASSERT_NE(stock, nullptr);
+    ASSERT_FALSE(Firm::warehouseList.isEmpty());
+    const WhseData whse = Firm::warehouseList.first();
+    clickThroughWindow(stock->whseMenu()->button());
+    QWidget *menu = nullptr;
+    EXPECT_EVENTUALLY((menu = stock->whseMenu()->button()->menu()) && menu->isVisible());
+    ASSERT_NE(menu, nullptr);
+    const QList<QWidget *> entries = menu->findChildren<QWidget *>(QStringLiteral("menuEntry"));
+    ASSERT_EQ(entries.size(), Firm::warehouseList.size() + 1);
+    clickThroughWindow(entries.at(1)); // after "全部仓库"
+    EXPECT_EVENTUALLY(stock->whseId() == *whse.id && loaded(stock));
+    ASSERT_NO_FATAL_FAILURE(clickClass(stock->classPanel(), key));
+    EXPECT_EVENTUALLY(stock->classId() == classId && loaded(stock));
+    EXPECT_EQ(lastAsked(QStringLiteral("report/stock/list"), QStringLiteral("whse_id")), QString::number(*whse.id));
+    EXPECT_EQ(lastAsked(QStringLiteral("report/stock/list"), QStringLiteral("class_id")), key);
+    const QList<qint64> stockRows = rowIds(stock);
+    FormTabController &tabs = FormRoutes::formTabController();
+    const int goodsTab = tabs.indexOfContent(goods);
+    const int stockTab = tabs.indexOfContent(stock);
+    const qsizetype goodsAsked = server.requestsTo(QStringLiteral("base/goods/list")).size();
+    const qsizetype stockAsked = server.requestsTo(QStringLiteral("report/stock/list")).size();
+
+    ASSERT_NO_FATAL_FAILURE(switchTo(QStringLiteral("en")));
+
+    tabs.select(goodsTab);
+    GoodsListForm *remade = nullptr;
+    EXPECT_EVENTUALLY((remade = selectedForm<GoodsListForm>()) && remade != goods && loaded(remade) &&
+                      server.requestsTo(QStringLiteral("base/goods/list")).size() > goodsAsked);
+    ASSERT_NE(remade, nullptr);
+    EXPECT_EQ(remade->model().classId, classId);
+    EXPECT_EQ(remade->classPanel()->selectedKey(), key);
+    EXPECT_TRUE(remade->stockShown());
+    EXPECT_TRUE(remade->stockBox()->value());
+    EXPECT_TRUE(showsStockColumns(remade));
+    EXPECT_EQ(lastAsked(QStringLiteral("base/goods/list"), QStringLiteral("class_id")), key);
+    EXPECT_EQ(lastAsked(QStringLiteral("base/goods/list"), QStringLiteral("show_stock")), QStringLiteral("true"));
+    EXPECT_EQ(rowIds(remade), classGoods);
+    shot(root.get(), QStringLiteral("language_switch_goods_list_kept"));
+
+    tabs.select(stockTab);
+    StockQueryForm *remadeStock = nullptr;
+    EXPECT_EVENTUALLY((remadeStock = selectedForm<StockQueryForm>()) && remadeStock != stock && loaded(remadeStock) &&
+                      server.requestsTo(QStringLiteral("report/stock/list")).size() > stockAsked);
+    ASSERT_NE(remadeStock, nullptr);
+    EXPECT_EQ(remadeStock->whseId(), *whse.id);
+    EXPECT_EQ(remadeStock->whseMenu()->button()->label(), std::optional<QString>(whse.name));
+    EXPECT_EQ(remadeStock->classId(), classId);
+    EXPECT_EQ(remadeStock->classPanel()->selectedKey(), key);
+    EXPECT_EQ(lastAsked(QStringLiteral("report/stock/list"), QStringLiteral("whse_id")), QString::number(*whse.id));
+    EXPECT_EQ(lastAsked(QStringLiteral("report/stock/list"), QStringLiteral("class_id")), key);
+    EXPECT_EQ(rowIds(remadeStock), stockRows);
+    // The footer's total is asked for with them too: the rows' stock summed.
+    double listed = 0;
+    for (const DataRowPtr &row : remadeStock->gridCtrl().rows())
+        listed += gridRowValue(row, QStringLiteral("stock_qty")).toDouble();
+    EXPECT_GT(listed, 0);
+    auto *footer = dynamic_cast<DataSumFooter *>(remadeStock->grid()->grid()->part(DataGridStackName::Footer));
+    ASSERT_NE(footer, nullptr);
+    EXPECT_EVENTUALLY(footer->cell(QStringLiteral("stock_qty")) &&
+                      std::abs(footer->cell(QStringLiteral("stock_qty"))->total() - listed) < 1e-6);
+    shot(root.get(), QStringLiteral("language_switch_stock_query_kept"));
 }
 
 } // namespace

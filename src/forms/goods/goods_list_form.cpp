@@ -37,6 +37,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -313,6 +314,12 @@ void GoodsListForm::takeOver(TabForm &old)
     // The program's text: it reports no search; the first load reads the model's.
     m_search->editor()->setText(before->m_search->text());
     m_model.drawerData = before->m_model.drawerData;
+    // Before the grid is made: its first load asks for the class and the stock, and its class
+    // tree shows the class. The stock columns go in at that load, when the grid has its columns.
+    m_model.classId = before->m_model.classId;
+    m_stockShown = before->m_stockShown;
+    m_stockColumnsDue = m_stockShown;
+    m_stockBox->setValue(m_stockShown);
 }
 
 GoodsListForm::GoodsListForm(const Args &args, QWidget *parent)
@@ -476,6 +483,7 @@ void GoodsListForm::setUpGrid(FormGrid::Params &p)
     panel.initWidth = std::min(m_classWidth, room);
     panel.maxWidth = room;
     panel.canEdit = true;
+    panel.selectedClassId = m_model.classId;
     panel.onClassChanged = [self](qint64 classId) {
         if (!self)
             return;
@@ -539,6 +547,8 @@ QCoro::Task<FormGridPage> GoodsListForm::loadPage(int page, int pageSize, std::o
                                                   std::optional<bool> ascending)
 {
     const Alive alive = m_life.watch();
+    if (std::exchange(m_stockColumnsDue, false))
+        placeStockColumns(true);
     GoodsPageOptions options;
     options.showClass = true;
     options.showAttr = true;
@@ -576,6 +586,14 @@ void GoodsListForm::setStockShown(bool on)
     m_stockShown = on;
     if (m_stockBox)
         m_stockBox->setValue(on);
+    placeStockColumns(on);
+    if (on)
+        toastHiddenWarehouses();
+    reload();
+}
+
+void GoodsListForm::placeStockColumns(bool on)
+{
     if (DataGridStateManager *g = m_gridCtrl->stateManager) {
         ColumnState &cs = g->columnState();
         const std::vector<DataColumnPtr> shown = cs.columns();
@@ -595,9 +613,6 @@ void GoodsListForm::setStockShown(bool on)
             cs.insertColumns(levels + (m_skuRows ? 15 : 11), m_whseCols);
         }
     }
-    if (on)
-        toastHiddenWarehouses();
-    reload();
 }
 
 void GoodsListForm::toastHiddenWarehouses()

@@ -76,7 +76,8 @@ public:
     const std::vector<DataColumnPtr> &whseColumns() const { return m_whseCols; }
     const QList<BatchEntry> &batchEditList() const { return m_batchEditList; }
 
-    // The search text and the filter too, beside the grid's place.
+    // The search text, the filter, the chosen class and the stock switch too, beside the grid's
+    // place.
     void takeOver(TabForm &old) override;
 
     // The columns of a variant after the action columns, from the firm's configuration and the
@@ -135,6 +136,8 @@ private:
     QCoro::Task<void> showDetail(DataRowPtr row);
     QCoro::Task<void> openFilter();
     QCoro::Task<void> openBatchPage(int index, QWidget *sheetItem);
+    // Adds or takes away the warehouses' stock columns of the grid, when it is there.
+    void placeStockColumns(bool on);
     void toastHiddenWarehouses();
     QCoro::Task<void> reloadToTop();
     // The grid row of a goods id, or none.
@@ -153,6 +156,8 @@ private:
     QString m_filterKey;
     bool m_skuRows = false;
     bool m_stockShown = false;
+    // Taken over with the stock shown: the grid made since still lacks the stock columns.
+    bool m_stockColumnsDue = false;
     double m_classWidth = kDefaultClassWidth;
 
     QWidget *m_body = nullptr;

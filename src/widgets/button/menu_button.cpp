@@ -103,6 +103,15 @@ void MenuButton::setItems(QStringList items)
         m_menuTextList.reset();
 }
 
+void MenuButton::showEntry(int index)
+{
+    if (!m_params.showSelected || index < 0 || index >= m_params.items.size())
+        return;
+    m_label = m_params.items[index];
+    m_placeholder = false;
+    setText(makeLabel());
+}
+
 const QStringList &MenuButton::menuTextList() const
 {
     if (!m_menuTextList)

@@ -52,6 +52,8 @@ public:
 
     // The entries as the parent gives them again; the shown label stays as it is.
     void setItems(QStringList items);
+    // Shows entry index of the items as the label, as if chosen, without reporting it.
+    void showEntry(int index);
     const QStringList &items() const { return m_params.items; }
     // The entries the menu offers now.
     const QStringList &menuTextList() const;

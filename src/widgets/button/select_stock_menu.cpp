@@ -6,6 +6,8 @@
 
 #include <QHBoxLayout>
 
+#include <algorithm>
+
 namespace {
 QStringList namesOf(const QList<WhseData> &list)
 {
@@ -16,6 +18,21 @@ QStringList namesOf(const QList<WhseData> &list)
     return names;
 }
 } // namespace
+
+bool SelectStockMenu::showWarehouse(qint64 whseId)
+{
+    QList<WhseData> offered = Firm::warehouseList;
+    offered.prepend(allStocks());
+    const auto at = std::find_if(offered.begin(), offered.end(),
+                                 [whseId](const WhseData &w) { return w.id.value_or(0) == whseId; });
+    if (at == offered.end())
+        return false;
+    const int index = int(at - offered.begin());
+    m_offered = std::move(offered);
+    m_button->setItems(namesOf(m_offered));
+    m_button->showEntry(index);
+    return true;
+}
 
 WhseData SelectStockMenu::allStocks()
 {

@@ -29,6 +29,9 @@ public:
     MenuButton *button() const { return m_button; }
     // The warehouses offered now.
     const QList<WhseData> &offered() const { return m_offered; }
+    // Shows the firm's warehouse whseId as chosen, without reporting it; false when the firm has
+    // no such warehouse (the label stays).
+    bool showWarehouse(qint64 whseId);
 
 private:
     static WhseData allStocks();

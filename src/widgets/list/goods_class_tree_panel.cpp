@@ -130,6 +130,8 @@ GoodsClassTreePanel::GoodsClassTreePanel(Params params, QWidget *parent)
     : ClassTreeFrame(frameParams(params, this), parent), m_params(std::move(params))
 {
     setObjectName(QStringLiteral("goodsClassTreePanel"));
+    if (m_params.selectedClassId > 0)
+        tree()->setSelectedKey(QString::number(m_params.selectedClassId));
     loadClassList(); // runs on by itself; redrawn tells when it is in
 }
 

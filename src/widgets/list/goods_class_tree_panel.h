@@ -30,6 +30,9 @@ public:
         double maxWidth = 400; // owners pass their available width minus 400
         std::function<void(double width)> onWidthChanged;
         bool canEdit = false;
+        // The class shown selected from the start (a view made again keeps the user's class); it
+        // reports no change, the owner already goes by it.
+        qint64 selectedClassId = 0;
     };
 
     static constexpr int kHandleWidth = 10;

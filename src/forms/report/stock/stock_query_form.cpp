@@ -305,6 +305,7 @@ void StockQueryForm::setUpReportGrid(FormGrid::Params &p)
     GoodsClassTreePanel::Params panel;
     panel.initWidth = std::min(m_classWidth, room);
     panel.maxWidth = room;
+    panel.selectedClassId = m_classId;
     panel.onClassChanged = [self](qint64 classId) {
         if (self)
             self->chooseClass(classId);
@@ -366,6 +367,19 @@ void StockQueryForm::showWarehouses(bool on)
         cs.removeColumns(present);
     if (on)
         cs.insertColumns(m_switches[swSku] ? kWhsePositionSku : kWhsePosition, m_whseCols);
+}
+
+void StockQueryForm::takeOver(TabForm &old)
+{
+    ReportFormBase::takeOver(old);
+    auto *before = dynamic_cast<StockQueryForm *>(&old);
+    if (!before)
+        return;
+    // Before the grid is made: its first load asks for them, its class tree shows the class.
+    m_classId = before->m_classId;
+    // Only a warehouse the menu can show: the form never asks for one its label does not name.
+    if (m_whseMenu && m_whseMenu->showWarehouse(before->m_whseId))
+        m_whseId = before->m_whseId;
 }
 
 void StockQueryForm::chooseWarehouse(qint64 whseId)

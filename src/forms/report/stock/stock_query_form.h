@@ -57,6 +57,9 @@ public:
     StockQueryForm();
     ~StockQueryForm() override;
 
+    // The chosen warehouse and class too, beside the report's filter.
+    void takeOver(TabForm &old) override;
+
     bool switchOn(Switch s) const { return m_switches[s]; }
     ExCheckBox *switchBox(Switch s) const { return m_boxes[s]; }
     qint64 whseId() const { return m_whseId; }
