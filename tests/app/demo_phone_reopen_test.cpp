@@ -244,10 +244,13 @@ TEST_F(DemoPhoneReopenTest, ADraftViewedAfterItsSaveShowsTheStockOfItsLines)
     const CartGoods &line = *bm.goodsList.first();
     const double stock = db().stockQty(line.id.value_or(0), std::nullopt, line.whseId.value_or(0));
     EXPECT_GT(stock, 0);
-    ASSERT_NE(cards.first()->stockText(), nullptr);
-    EXPECT_EVENTUALLY_EQ(cards.first()->stockText()->plainText(), line.whseName + QStringLiteral("余 ") +
-                                                                      roundToQty(stock) + QStringLiteral(" ") +
-                                                                      line.unitName);
+    // The card is found again at each look: the list may build its row anew while it waits.
+    const auto stockShown = [page] {
+        const QList<BillGoodsCard *> now = page->findChildren<BillGoodsCard *>();
+        return now.size() == 1 && now.first()->stockText() ? now.first()->stockText()->plainText() : QString();
+    };
+    EXPECT_EVENTUALLY_EQ(stockShown(), line.whseName + QStringLiteral("余 ") + roundToQty(stock) +
+                                           QStringLiteral(" ") + line.unitName);
     shot(page->window(), QStringLiteral("demo_phone_viewed_draft"));
     EXPECT_TRUE(unansweredPaths().isEmpty()) << unansweredPaths().join(u',').toStdString();
 }

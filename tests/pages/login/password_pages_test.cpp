@@ -152,17 +152,19 @@ TEST_F(ResetPasswordPageTest, ASuccessfulChangeRenewsTheRememberedLoginAndCloses
     EXPECT_EQ(line(page->passwordField())->echoMode(), QLineEdit::Password);
     EXPECT_EQ(line(page->repeatField())->echoMode(), QLineEdit::Password);
     EXPECT_EQ(page->confirmButton()->width(), page->width() - 40);
+    // An account without a password sets its first one: no current password is asked.
+    EXPECT_EQ(page->currentField(), nullptr);
     type(page->passwordField(), "new456");
     type(page->repeatField(), "new456");
     shot("reset_password_page");
     press(page->confirmButton());
+    // The page is gone once it closed.
     EXPECT_EVENTUALLY(closed->isReady());
     EXPECT_EQ(shownToasts(), QStringList{"密码修改成功"});
     const Json info = Json::parse(decipher(onlyRequest("sys/login/reset_password").bodyJson()["info"]).toStdString());
     EXPECT_EQ(info, (Json{{"code", "13912345678"}, {"password", "new456"}}));
     EXPECT_EQ(remembered(), (QStringList{"a@b.cn:first1", "13912345678:new456"}));
-    // An account without a password sets its first one: no current password is asked or checked.
-    EXPECT_EQ(page->currentField(), nullptr);
+    // Nor is one checked.
     EXPECT_TRUE(server.requestsTo("sys/login/app").isEmpty());
     // From now on it has one.
     EXPECT_TRUE(Firm::data.setPassword.get());

@@ -206,7 +206,7 @@ TEST_F(ExcelFormsTest, PartnerFormTakesItsModuleAndWordsFromTheTitle)
 // dialog stays until "返回".
 TEST_F(ExcelFormsTest, GoodsResultWithRefusedRowsSavesTheWorkbookAtEachTap)
 {
-    const QByteArray workbook("PK\x03\x04 refused rows", 19);
+    const QByteArray workbook("PK\x03\x04 refused rows");
     saveAs({"first.xlsx", "second.xlsx"});
     auto closed = openResult(ExcelModel::goodsUploadResultRoute,
                              {{"code", 3}, {"msg", "成功导入7个"}, {"data", QString::fromLatin1(workbook.toBase64())}});

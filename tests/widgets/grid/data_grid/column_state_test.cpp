@@ -277,7 +277,7 @@ TEST_F(ColumnStateTest, NumberSortOfManyRowsMatchesAStableSort)
         const double pick = double(rng() % 200) - 100;
         // Two places at most, as the column keeps them.
         const double scaled = k % 3 == 0 ? pick / 100.0 : k % 3 == 1 ? pick * 1e9 + 0.25 * (k % 4) : pick;
-        values.emplace_back(scaled, qint64(rng() % 64) * (qint64(1) << (rng() % 62)) * (k % 2 ? -1 : 1));
+        values.emplace_back(scaled, qint64(rng() % 64) * (qint64(1) << (rng() % 56)) * (k % 2 ? -1 : 1));
     }
     std::vector<DataRowPtr> rows;
     for (size_t k = 0; k < values.size(); ++k)
