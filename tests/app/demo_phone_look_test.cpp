@@ -5,6 +5,7 @@
 #include "pages/bill/info/bill_normal_info.h"
 #include "pages/home/home_navigator.h"
 #include "pages/home/home_page.h"
+#include "support/contrast.h"
 #include "support/eventually.h"
 #include "support/list_row.h"
 #include "support/shown_widget.h"
@@ -161,15 +162,9 @@ TEST_F(DemoPhoneLookTest, TheRankingHeadingStandsOutFromTheHeaderColour)
     EXPECT_EQ(heading->text(), QStringLiteral("近30天销售排行"));
     ASSERT_LT(heading->mapTo(home->blockView()->viewport(), QPoint()).y(), AnimateCardBackColor::kExpandedHeight)
         << "on the coloured card";
-    // Relative luminance and the contrast of two colours, as the readability guidelines count them.
-    const auto luminance = [](const QColor &c) {
-        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-    };
     const QColor card = home->header()->palette().color(QPalette::Window);
     const QColor text = heading->palette().color(QPalette::WindowText);
-    const double a = luminance(card), b = luminance(text);
-    EXPECT_GE((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05), 4.5)
+    EXPECT_GE(contrastRatio(text, card), 4.5)
         << text.name().toStdString() << " on " << card.name().toStdString();
     shot(root.get(), QStringLiteral("demo_phone_home_ranking"));
 }

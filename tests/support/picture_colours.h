@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/contrast.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPainter>
@@ -22,15 +24,6 @@ inline int pixelsNear(const QImage &image, const QRect &box, const QColor &colou
                 ++count;
         }
     return count;
-}
-
-// colour blended at its alpha over an opaque ground, as it shows on screen.
-inline QColor shownOver(const QColor &colour, const QColor &ground)
-{
-    const double a = colour.alphaF();
-    return QColor::fromRgbF(float(colour.redF() * a + ground.redF() * (1 - a)),
-                            float(colour.greenF() * a + ground.greenF() * (1 - a)),
-                            float(colour.blueF() * a + ground.blueF() * (1 - a)));
 }
 
 // How many pixels of box in image show picture as a painter draws it into box (scaled smoothly)

@@ -16,6 +16,7 @@
 #include "widgets/dialog/select_dialogs.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/mouse/page_swipe.h"
+#include "widgets/paint/scale_effect.h"
 #include "widgets/paint/staggered_dots_wave.h"
 #include "widgets/route/routes.h"
 #include "widgets/tab_bar/page_label_bar/page_controller.h"
@@ -24,7 +25,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QGraphicsEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -146,44 +146,6 @@ ExIconButton *headerButton(int glyph, const QString &name, std::function<void()>
 
 } // namespace
 
-// Draws the header's strip enlarged about the middle of its top edge.
-class StripZoom : public QGraphicsEffect
-{
-public:
-    using QGraphicsEffect::QGraphicsEffect;
-    qreal scale() const { return m_scale; }
-    void setScale(qreal scale)
-    {
-        scale = qMax<qreal>(1, scale);
-        if (scale == m_scale)
-            return;
-        m_scale = scale;
-        update();
-    }
-
-protected:
-    void draw(QPainter *painter) override
-    {
-        if (m_scale <= 1) {
-            drawSource(painter);
-            return;
-        }
-        QPoint offset;
-        const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset);
-        const QRectF box = sourceBoundingRect();
-        const QPointF anchor(box.center().x(), box.top());
-        painter->save();
-        painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        painter->translate(anchor);
-        painter->scale(m_scale, m_scale);
-        painter->translate(-anchor);
-        painter->drawPixmap(offset, pixmap);
-        painter->restore();
-    }
-
-private:
-    qreal m_scale = 1;
-};
 
 // ---- the coloured card
 
@@ -315,7 +277,8 @@ QWidget *HomePage::buildHeader()
 
     // The strip behind the header's parts, in step with the views.
     m_strip = new HomeTabBlock(m_tabs, m_header);
-    m_stripZoom = new StripZoom(m_strip);
+    // Enlarged about the middle of its top edge.
+    m_stripZoom = new ScaleEffect(Qt::AlignTop | Qt::AlignHCenter, m_strip);
     m_strip->setGraphicsEffect(m_stripZoom);
 
     m_toolbar = new QWidget(m_header);
@@ -413,7 +376,7 @@ QWidget *HomePage::buildBody()
     // Pulled past the top, the header's strip grows with the pull, as if brought nearer.
     connect(m_blockView, &MousePanScroll::pulling, this, [this](qreal distance) {
         if (m_stripZoom)
-            m_stripZoom->setScale(1 + distance / kHeaderHeight);
+            m_stripZoom->setScale(std::max<qreal>(1, 1 + distance / kHeaderHeight));
     });
     connect(m_blockView->verticalScrollBar(), &QScrollBar::valueChanged, this, &HomePage::placeHeader);
     m_views << m_blockView;

@@ -178,7 +178,7 @@ private:
     QScrollArea *m_pager = nullptr;
     QList<QWidget *> m_views;
     MousePanScrollView *m_blockView = nullptr;
-    class StripZoom *m_stripZoom = nullptr;
+    class ScaleEffect *m_stripZoom = nullptr;
     QWidget *m_blockColumn = nullptr;
     QVBoxLayout *m_blockLayout = nullptr;
     AnimateCardBackColor *m_card = nullptr;

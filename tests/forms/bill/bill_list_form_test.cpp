@@ -566,7 +566,7 @@ TEST_F(BillListFormTest, FoundBillsShowTheirTypeIconAndStateTag)
         ASSERT_FALSE(tag.isNull());
         // The row's own ground, beside its text.
         const QColor ground = shown.pixelColor(rows->rowRect(c.row).left() + 2, tag.center().y());
-        EXPECT_GT(pixelsNear(shown, tag, shownOver(c.fill, ground)), tag.width() * tag.height() / 3)
+        EXPECT_GT(pixelsNear(shown, tag, over(c.fill, ground)), tag.width() * tag.height() / 3)
             << "the tag's fill";
         EXPECT_GT(pixelsNear(shown, tag.adjusted(2, 2, -2, -2), c.text, 48), 0) << "the tag's text";
         if (c.border)

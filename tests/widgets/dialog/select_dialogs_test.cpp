@@ -556,7 +556,7 @@ TEST_F(Drawer, ItsContentGetsTapsOverTheDimmedScreenAndTheLeftStripGoesBackWithN
     EXPECT_TRUE(m_beneath->isVisible()) << "the screen beneath stays shown";
     const QImage shown = m_nav->window()->grab().toImage();
     shown.save(artefactPath(QStringLiteral("drawer.png")));
-    const QColor dimmed = shownOver(QColor::fromRgba(0x8A000000), Qt::white);
+    const QColor dimmed = over(QColor::fromRgba(0x8A000000), Qt::white);
     EXPECT_EQ(pixelsNear(shown, QRect(0, 0, 60, 600), dimmed, 2), 60 * 600) << "the strip: white under the barrier";
 
     QTest::mouseClick(button, Qt::LeftButton);

@@ -24,6 +24,7 @@
 #include "widgets/list/list_sheet.h"
 #include "widgets/list/super_selector.h"
 #include "widgets/module/module_icon.h"
+#include "widgets/paint/scale_effect.h"
 #include "widgets/screen/page_pieces.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/price_text.h"
@@ -32,7 +33,6 @@
 #include "widgets/theme/theme.h"
 
 #include <QApplication>
-#include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -102,42 +102,6 @@ SuperRichText *markedText(const QString &text, qreal size, const QColor &color, 
     return new SuperRichText({MarkerText(kMark, RichTextStyle{std::nullopt, 700, emphasis})}, text, o);
 }
 
-// Draws its widget scaled about the widget's left centre, for the banner growing in and out.
-class ScaleEffect : public QGraphicsEffect
-{
-public:
-    using QGraphicsEffect::QGraphicsEffect;
-    qreal scale() const { return m_scale; }
-    void setScale(qreal scale)
-    {
-        m_scale = std::clamp(scale, 0.0, 1.0);
-        update();
-    }
-
-protected:
-    void draw(QPainter *painter) override
-    {
-        if (m_scale >= 1.0) {
-            drawSource(painter);
-            return;
-        }
-        if (m_scale <= 0.0)
-            return;
-        QPoint offset;
-        const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset);
-        const QRectF box = boundingRectFor(sourceBoundingRect());
-        const QPointF anchor(box.left(), box.center().y());
-        painter->save();
-        painter->translate(anchor);
-        painter->scale(m_scale, m_scale);
-        painter->translate(-anchor);
-        painter->drawPixmap(offset, pixmap);
-        painter->restore();
-    }
-
-private:
-    qreal m_scale = 1.0;
-};
 
 } // namespace
 
@@ -589,7 +553,8 @@ void StockQueryPage::scaleBanner(bool show)
     m_bannerWanted = show;
     auto *effect = dynamic_cast<ScaleEffect *>(m_banner->graphicsEffect());
     if (!effect) {
-        effect = new ScaleEffect(m_banner);
+        // Grows in from and shrinks to its left centre.
+        effect = new ScaleEffect(Qt::AlignLeft | Qt::AlignVCenter, m_banner);
         effect->setScale(m_banner->isHidden() ? 0 : 1);
         m_banner->setGraphicsEffect(effect);
     }
@@ -600,7 +565,7 @@ void StockQueryPage::scaleBanner(bool show)
     scale->setStartValue(effect->scale());
     scale->setEndValue(show ? 1.0 : 0.0);
     connect(scale, &QVariantAnimation::valueChanged, m_banner,
-            [effect](const QVariant &v) { effect->setScale(v.toReal()); });
+            [effect](const QVariant &v) { effect->setScale(std::clamp(v.toReal(), 0.0, 1.0)); });
     const QPointer<ExIconButton> banner(m_banner);
     connect(scale, &QVariantAnimation::finished, m_banner, [banner, show] {
         if (banner && !show)
