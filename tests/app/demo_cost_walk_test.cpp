@@ -296,14 +296,6 @@ protected:
         ADD_FAILURE() << "no route " << name.toStdString();
         return nullptr;
     }
-
-    static QVariant map(std::initializer_list<std::pair<const char *, QVariant>> items)
-    {
-        QVariantMap out;
-        for (const auto &[key, value] : items)
-            out.insert(QString::fromLatin1(key), value);
-        return out;
-    }
 };
 
 } // namespace
@@ -320,7 +312,7 @@ TEST_F(DemoCostWalkTest, DesktopScreensShowNoCostWithoutTheRight)
         bool showsCost; // with the right, the screen shows the goods' cost
     };
     const QList<Screen> screens{
-        {"GoodsListForm", map({{"mall", 0}}), true},
+        {"GoodsListForm", argumentMap({{"mall", 0}}), true},
         {"PriceLevelForm", {}, false},
         {"StockQueryForm", {}, true},
         {"BatchExpQueryForm", {}, false},
@@ -328,31 +320,31 @@ TEST_F(DemoCostWalkTest, DesktopScreensShowNoCostWithoutTheRight)
         {"StockTrendForm", {}, false},
         {"StockAnalysisForm", {}, false},
         {"PriceTrackForm", {}, true},
-        {"PriceTrackForm", map({{"goodsId", kGoodsId}}), true},
+        {"PriceTrackForm", argumentMap({{"goodsId", kGoodsId}}), true},
         {"BillListForm", {}, true},
-        {"StatementListForm", map({{"tpType", 1}}), false},
+        {"StatementListForm", argumentMap({{"tpType", 1}}), false},
         {"GoodsJxcListForm", {}, false},
         {"GoodsJxcInfoForm",
-         map({{"record", QVariant::fromValue(GoodsJxcListData{.goodsId = kGoodsId})},
+         argumentMap({{"record", QVariant::fromValue(GoodsJxcListData{.goodsId = kGoodsId})},
               {"model", QVariant::fromValue(std::make_shared<GoodsTotalModel>())}}),
          true},
         {"JxcDetailTotalForm", {}, true},
-        {"GoodsTotalListForm", map({{"totalType", QStringLiteral("sale")}}), true},
-        {"GoodsTotalListForm", map({{"totalType", QStringLiteral("purchase")}}), true},
-        {"GoodsTotalInfoForm", map({{"totalType", QStringLiteral("销售")}, {"goodsId", kGoodsId}}), false},
-        {"GoodsTotalInfoForm", map({{"totalType", QStringLiteral("进货")}, {"goodsId", kGoodsId}}), true},
-        {"GoodsTotalClassForm", map({{"totalType", QStringLiteral("sale")}}), false},
-        {"GoodsTotalClassForm", map({{"totalType", QStringLiteral("purchase")}}), false},
-        {"BillTotalForm", map({{"typeId", 1}}), false},
-        {"BillTotalForm", map({{"typeId", 4}}), false},
-        {"OrderTotalForm", map({{"typeId", 7}}), false},
+        {"GoodsTotalListForm", argumentMap({{"totalType", QStringLiteral("sale")}}), true},
+        {"GoodsTotalListForm", argumentMap({{"totalType", QStringLiteral("purchase")}}), true},
+        {"GoodsTotalInfoForm", argumentMap({{"totalType", QStringLiteral("销售")}, {"goodsId", kGoodsId}}), false},
+        {"GoodsTotalInfoForm", argumentMap({{"totalType", QStringLiteral("进货")}, {"goodsId", kGoodsId}}), true},
+        {"GoodsTotalClassForm", argumentMap({{"totalType", QStringLiteral("sale")}}), false},
+        {"GoodsTotalClassForm", argumentMap({{"totalType", QStringLiteral("purchase")}}), false},
+        {"BillTotalForm", argumentMap({{"typeId", 1}}), false},
+        {"BillTotalForm", argumentMap({{"typeId", 4}}), false},
+        {"OrderTotalForm", argumentMap({{"typeId", 7}}), false},
         {"OverallTotalForm", {}, false},
         {"CustTotalListForm", {}, false},
         {"PerformanceForm", {}, false},
         {"SaleTrendForm", {}, false},
-        {"FinanceForm", map({{"title", QStringLiteral("利润表")}}), false},
-        {"GoodsBillForm", map({{"typeId", 1}, {"billId", m_purchaseId}}), true},
-        {"GoodsBillForm", map({{"typeId", 4}, {"billId", m_saleId}}), false},
+        {"FinanceForm", argumentMap({{"title", QStringLiteral("利润表")}}), false},
+        {"GoodsBillForm", argumentMap({{"typeId", 1}, {"billId", m_purchaseId}}), true},
+        {"GoodsBillForm", argumentMap({{"typeId", 4}, {"billId", m_saleId}}), false},
         {"ComboGoodsListForm", {}, false},
     };
     QHash<int, int> rowsWithRight;

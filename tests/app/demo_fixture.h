@@ -11,9 +11,12 @@
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVariantMap>
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class FormGrid;
@@ -33,6 +36,15 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+
+    // A route's arguments, written as key and value pairs.
+    static QVariant argumentMap(std::initializer_list<std::pair<const char *, QVariant>> items)
+    {
+        QVariantMap out;
+        for (const auto &[key, value] : items)
+            out.insert(QString::fromLatin1(key), value);
+        return out;
+    }
 
     // Types the account and the password into the login form and presses its main button.
     void logIn(const QString &account, const QString &password);

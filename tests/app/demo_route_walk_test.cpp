@@ -56,34 +56,28 @@ protected:
     {
         if (opensByName(name, module))
             return module.formArguments ? jsonVariant(*module.formArguments) : QVariant();
-        const auto map = [](std::initializer_list<std::pair<const char *, QVariant>> items) {
-            QVariantMap out;
-            for (const auto &[key, value] : items)
-                out.insert(QString::fromLatin1(key), value);
-            return QVariant(out);
-        };
         static const QHash<QString, QVariant> openers{
-            {QStringLiteral("GoodsListForm"), map({{"mall", 0}})},
-            {QStringLiteral("SkuListForm"), map({{"typeId", 1}})},
+            {QStringLiteral("GoodsListForm"), argumentMap({{"mall", 0}})},
+            {QStringLiteral("SkuListForm"), argumentMap({{"typeId", 1}})},
             {QStringLiteral("SubjectListForm"),
-             map({{"parCode", QStringLiteral("6003")}, {"title", QStringLiteral("收入科目")}})},
-            {QStringLiteral("ExcelTpForm"), map({{"title", QStringLiteral("客户")}})},
-            {QStringLiteral("GoodsBillForm"), map({{"typeId", 4}})},
-            {QStringLiteral("MoneyBillForm"), map({{"typeId", 14}})},
-            {QStringLiteral("ExpenseBillForm"), map({{"typeId", 15}})},
-            {QStringLiteral("AccountBillForm"), map({{"typeId", 17}})},
-            {QStringLiteral("StatementListForm"), map({{"tpType", 1}})},
+             argumentMap({{"parCode", QStringLiteral("6003")}, {"title", QStringLiteral("收入科目")}})},
+            {QStringLiteral("ExcelTpForm"), argumentMap({{"title", QStringLiteral("客户")}})},
+            {QStringLiteral("GoodsBillForm"), argumentMap({{"typeId", 4}})},
+            {QStringLiteral("MoneyBillForm"), argumentMap({{"typeId", 14}})},
+            {QStringLiteral("ExpenseBillForm"), argumentMap({{"typeId", 15}})},
+            {QStringLiteral("AccountBillForm"), argumentMap({{"typeId", 17}})},
+            {QStringLiteral("StatementListForm"), argumentMap({{"tpType", 1}})},
             {QStringLiteral("FinanceDetailForm"),
-             map({{"line", QVariant::fromValue(FinanceTotalData{.subjectCode = QStringLiteral("1001")})}})},
-            {QStringLiteral("GoodsTotalListForm"), map({{"totalType", QStringLiteral("sale")}})},
-            {QStringLiteral("GoodsTotalInfoForm"), map({{"totalType", QStringLiteral("销售")}, {"goodsId", 1}})},
+             argumentMap({{"line", QVariant::fromValue(FinanceTotalData{.subjectCode = QStringLiteral("1001")})}})},
+            {QStringLiteral("GoodsTotalListForm"), argumentMap({{"totalType", QStringLiteral("sale")}})},
+            {QStringLiteral("GoodsTotalInfoForm"), argumentMap({{"totalType", QStringLiteral("销售")}, {"goodsId", 1}})},
             {QStringLiteral("GoodsJxcInfoForm"),
-             map({{"record", QVariant::fromValue(GoodsJxcListData{.goodsId = 1})},
+             argumentMap({{"record", QVariant::fromValue(GoodsJxcListData{.goodsId = 1})},
                   {"model", QVariant::fromValue(std::make_shared<GoodsTotalModel>())}})},
-            {QStringLiteral("FinanceForm"), map({{"title", QStringLiteral("利润表")}})},
-            {QStringLiteral("BillTotalForm"), map({{"typeId", 4}})},
-            {QStringLiteral("GoodsTotalClassForm"), map({{"totalType", QStringLiteral("sale")}})},
-            {QStringLiteral("OrderTotalForm"), map({{"typeId", 7}})},
+            {QStringLiteral("FinanceForm"), argumentMap({{"title", QStringLiteral("利润表")}})},
+            {QStringLiteral("BillTotalForm"), argumentMap({{"typeId", 4}})},
+            {QStringLiteral("GoodsTotalClassForm"), argumentMap({{"totalType", QStringLiteral("sale")}})},
+            {QStringLiteral("OrderTotalForm"), argumentMap({{"typeId", 7}})},
         };
         return openers.value(name);
     }
