@@ -107,6 +107,8 @@ TEST_F(DemoPhoneBillTest, ANewSalesBillSavedAsADraftFromTheExitQuestion)
     for (int i = 0; i < 10 && (caseRow = rowOf(picking, QStringLiteral("整箱矿泉水"))) < 0; ++i) {
         picking->scrollController->scrollArea()->verticalScrollBar()->setValue(
             picking->scrollController->scrollArea()->verticalScrollBar()->maximum());
+        // The next page starts on the next turn of the event loop.
+        QApplication::processEvents();
         EXPECT_EVENTUALLY(!picking->loading);
     }
     ASSERT_GE(caseRow, 0) << "the case of water is among the goods";

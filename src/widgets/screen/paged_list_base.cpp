@@ -75,9 +75,26 @@ void PagedListBase::pullToRefresh()
         loadListData(true);
 }
 
+bool PagedListBase::atLoadableEnd() const
+{
+    const QScrollBar *bar = scrollController->verticalScrollBar();
+    return bar->value() >= bar->maximum() && !loading && !noMore;
+}
+
 void PagedListBase::listenScroll()
 {
-    QScrollBar *bar = scrollController->verticalScrollBar();
-    if (bar->value() >= bar->maximum() && !loading && !noMore)
-        loadListData(false);
+    // The next page loads on the next turn of the event loop: the scroll also moves inside a
+    // layout pass (a part being shown lays out the page around it and the range follows), and a
+    // load redraws the very parts being laid out.
+    if (m_endCheckQueued || !atLoadableEnd())
+        return;
+    m_endCheckQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_endCheckQueued = false;
+            if (atLoadableEnd())
+                loadListData(false);
+        },
+        Qt::QueuedConnection);
 }

@@ -73,7 +73,11 @@ private:
     // Wakes the callers of reloadAndWait; true: the list settled, false: the page goes.
     void settleWaiters(bool settled);
 
+    // At the end of the scroll, with a page left to load and none loading.
+    bool atLoadableEnd() const;
+
     QList<DialogOutcome<bool>> m_reloadWaiters;
+    bool m_endCheckQueued = false;
 
     // The first load is about to start.
     virtual void beforeFirstLoad() {}

@@ -111,7 +111,7 @@ TEST_F(GroupListPageTest, RunsOfOneGoodsFormGroupsAcrossPages)
     ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->maximum() > 0; }, 5000)); // laid out
     bar->setValue(bar->maximum());
     // At the end, page 2 asked for and not in yet: the last row closes its group.
-    ASSERT_TRUE(p.loading);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.loading; }, 5000));
     EXPECT_EQ(shown().last(), QStringLiteral("a-1-19@BOTTOM"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return p.listData.size() == 22 && !p.loading; }, 5000));
     s = shown();
