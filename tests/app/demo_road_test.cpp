@@ -10,7 +10,9 @@
 #include "forms/home/main_form.h"
 #include "model/firm.h"
 #include "pages/home/block/block_customer_debt.h"
+#include "pages/home/block/block_goods_rank.h"
 #include "pages/home/block/block_sale.h"
+#include "pages/home/block/block_sale_trend.h"
 #include "support/eventually.h"
 #include "widgets/tab_bar/number_animation.h"
 #include "util/seam_timer.h"
@@ -328,6 +330,15 @@ TEST_F(DemoRoadTest, TheAdministratorSellsTwoGoodsAndFindsTheBillAgain)
     const double onHand = db().scalar(QStringLiteral("SELECT SUM(qty) FROM stock")).toDouble();
     ASSERT_GT(onHand, 0);
     EXPECT_EVENTUALLY(homeAmount("stock", 1) == onHand);
+    // The block column shows the demo's sales too: today's total, the ranking and the trend.
+    EXPECT_EVENTUALLY(homeBlock<BlockSale>() && homeBlock<BlockSale>()->saleData().count.has_value());
+    EXPECT_EVENTUALLY(homeBlock<BlockGoodsRank>() && !homeBlock<BlockGoodsRank>()->rows().isEmpty());
+    EXPECT_EVENTUALLY(homeBlock<BlockSaleTrend>() && homeBlock<BlockSaleTrend>()->saleSum() > 0);
+    if (BlockSale *todays = homeBlock<BlockSale>(); todays && todays->amount()->animation()) {
+        QVariantAnimation *counting = todays->amount()->animation();
+        counting->setCurrentTime(counting->duration());
+        EXPECT_EVENTUALLY(todays->amount()->value() == todays->saleData().total.value_or(0));
+    }
     const QString home = shot(root.get(), QStringLiteral("demo_home"));
     EXPECT_TRUE(QFileInfo::exists(home)) << home.toStdString();
 
