@@ -101,6 +101,16 @@ protected:
     // The block of that kind the home tab's column shows now.
     template <class Block> Block *homeBlock() const { return root->findChild<Block *>(); }
 
+    // Ends the count-up of today's sales at once: the block shows the total it counts to.
+    static void endCounting(BlockSale *todays)
+    {
+        ASSERT_TRUE(todays);
+        QVariantAnimation *counting = todays->amount()->animation();
+        ASSERT_TRUE(counting);
+        counting->setCurrentTime(counting->duration());
+        EXPECT_EVENTUALLY(todays->amount()->value() == todays->saleData().total.value_or(0));
+    }
+
     // The amount of a line (0 the first) of a card of the home tab's totals, as a number.
     double homeAmount(const char *card, int line) const
     {
@@ -334,11 +344,7 @@ TEST_F(DemoRoadTest, TheAdministratorSellsTwoGoodsAndFindsTheBillAgain)
     EXPECT_EVENTUALLY(homeBlock<BlockSale>() && homeBlock<BlockSale>()->saleData().count.has_value());
     EXPECT_EVENTUALLY(homeBlock<BlockGoodsRank>() && !homeBlock<BlockGoodsRank>()->rows().isEmpty());
     EXPECT_EVENTUALLY(homeBlock<BlockSaleTrend>() && homeBlock<BlockSaleTrend>()->saleSum() > 0);
-    if (BlockSale *todays = homeBlock<BlockSale>(); todays && todays->amount()->animation()) {
-        QVariantAnimation *counting = todays->amount()->animation();
-        counting->setCurrentTime(counting->duration());
-        EXPECT_EVENTUALLY(todays->amount()->value() == todays->saleData().total.value_or(0));
-    }
+    ASSERT_NO_FATAL_FAILURE(endCounting(homeBlock<BlockSale>()));
     const QString home = shot(root.get(), QStringLiteral("demo_home"));
     EXPECT_TRUE(QFileInfo::exists(home)) << home.toStdString();
 
@@ -511,10 +517,7 @@ TEST_F(DemoRoadTest, AfterASaleOnCreditTheHomeBlocksShowItsTotalAndItsDebtor)
     EXPECT_EVENTUALLY(todays->saleData().count == std::optional<qint64>(count));
     const double total = todays->saleData().total.value_or(0);
     EXPECT_GE(total, billTotal);
-    QVariantAnimation *counting = todays->amount()->animation();
-    ASSERT_TRUE(counting);
-    counting->setCurrentTime(counting->duration());
-    EXPECT_EVENTUALLY(todays->amount()->value() == total);
+    ASSERT_NO_FATAL_FAILURE(endCounting(todays));
     // The figures shown are the ones the next block of the run starts from.
     EXPECT_EQ(Firm::foreSaleData.total, std::optional<double>(total));
 
