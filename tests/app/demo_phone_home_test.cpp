@@ -1,6 +1,8 @@
 #include "app/demo_fixture.h"
 
 #include "model/firm.h"
+#include "pages/home/block/block_goods_rank.h"
+#include "pages/home/block/block_sale_trend.h"
 #include "pages/home/home_navigator.h"
 #include "pages/home/home_page.h"
 #include "pages/home/home_report_page.h"
@@ -79,6 +81,9 @@ TEST_F(DemoPhoneHomeTest, ABlockChoiceIsSavedAndTheStatisticsAndSearchOpenTheirP
     HomePage *home = nav->homePage();
     ASSERT_NE(home, nullptr);
     EXPECT_EVENTUALLY(!home->isLoading() && !home->blocks().isEmpty());
+    // The blocks shown first carry the demo's sales: the ranking and the trend.
+    EXPECT_EVENTUALLY(home->findChild<BlockGoodsRank *>() && !home->findChild<BlockGoodsRank *>()->rows().isEmpty());
+    EXPECT_EVENTUALLY(home->findChild<BlockSaleTrend *>() && home->findChild<BlockSaleTrend *>()->saleSum() > 0);
     shot(nav->window(), QStringLiteral("demo_phone_home"));
 
     // The chooser: the first block not shown yet is ticked, and the tick saves the choice;

@@ -10,7 +10,9 @@
 #include "forms/home/main_form.h"
 #include "model/firm.h"
 #include "pages/home/block/block_customer_debt.h"
+#include "pages/home/block/block_goods_rank.h"
 #include "pages/home/block/block_sale.h"
+#include "pages/home/block/block_sale_trend.h"
 #include "support/eventually.h"
 #include "widgets/tab_bar/number_animation.h"
 #include "util/seam_timer.h"
@@ -98,6 +100,16 @@ protected:
 
     // The block of that kind the home tab's column shows now.
     template <class Block> Block *homeBlock() const { return root->findChild<Block *>(); }
+
+    // Ends the count-up of today's sales at once: the block shows the total it counts to.
+    static void endCounting(BlockSale *todays)
+    {
+        ASSERT_TRUE(todays);
+        QVariantAnimation *counting = todays->amount()->animation();
+        ASSERT_TRUE(counting);
+        counting->setCurrentTime(counting->duration());
+        EXPECT_EVENTUALLY(todays->amount()->value() == todays->saleData().total.value_or(0));
+    }
 
     // The amount of a line (0 the first) of a card of the home tab's totals, as a number.
     double homeAmount(const char *card, int line) const
@@ -328,6 +340,11 @@ TEST_F(DemoRoadTest, TheAdministratorSellsTwoGoodsAndFindsTheBillAgain)
     const double onHand = db().scalar(QStringLiteral("SELECT SUM(qty) FROM stock")).toDouble();
     ASSERT_GT(onHand, 0);
     EXPECT_EVENTUALLY(homeAmount("stock", 1) == onHand);
+    // The block column shows the demo's sales too: today's total, the ranking and the trend.
+    EXPECT_EVENTUALLY(homeBlock<BlockSale>() && homeBlock<BlockSale>()->saleData().count.has_value());
+    EXPECT_EVENTUALLY(homeBlock<BlockGoodsRank>() && !homeBlock<BlockGoodsRank>()->rows().isEmpty());
+    EXPECT_EVENTUALLY(homeBlock<BlockSaleTrend>() && homeBlock<BlockSaleTrend>()->saleSum() > 0);
+    ASSERT_NO_FATAL_FAILURE(endCounting(homeBlock<BlockSale>()));
     const QString home = shot(root.get(), QStringLiteral("demo_home"));
     EXPECT_TRUE(QFileInfo::exists(home)) << home.toStdString();
 
@@ -500,10 +517,7 @@ TEST_F(DemoRoadTest, AfterASaleOnCreditTheHomeBlocksShowItsTotalAndItsDebtor)
     EXPECT_EVENTUALLY(todays->saleData().count == std::optional<qint64>(count));
     const double total = todays->saleData().total.value_or(0);
     EXPECT_GE(total, billTotal);
-    QVariantAnimation *counting = todays->amount()->animation();
-    ASSERT_TRUE(counting);
-    counting->setCurrentTime(counting->duration());
-    EXPECT_EVENTUALLY(todays->amount()->value() == total);
+    ASSERT_NO_FATAL_FAILURE(endCounting(todays));
     // The figures shown are the ones the next block of the run starts from.
     EXPECT_EQ(Firm::foreSaleData.total, std::optional<double>(total));
 
