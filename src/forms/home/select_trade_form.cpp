@@ -1,6 +1,5 @@
 #include "forms/home/select_trade_form.h"
 
-#include "forms/home/main_form.h"
 #include "forms/login/login_dialog_parts.h"
 #include "forms/login/trade_choice.h"
 #include "model/firm.h"
@@ -10,7 +9,6 @@
 #include "widgets/button/select_button.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/layout/layout_builder.h"
-#include "widgets/route/routes.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
 
@@ -157,8 +155,5 @@ QCoro::Task<void> SelectDemoTradeForm::enterSystem()
     if (!self)
         co_return;
     m_busy = false;
-    if (!co_await LoginModel::LoginProcess(std::move(answer)) || !self)
-        co_return;
-    Routes::inst().removeUntil(new MainForm); // not awaited: the main window stays
-    popDialog(this);
+    co_await enterMainWindow(this, std::move(answer));
 }

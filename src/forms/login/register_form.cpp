@@ -1,6 +1,5 @@
 #include "forms/login/register_form.h"
 
-#include "forms/home/main_form.h"
 #include "forms/login/login_dialog_parts.h"
 #include "forms/login/trade_choice.h"
 #include "model/firm.h"
@@ -17,7 +16,6 @@
 #include "widgets/display/language_select.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/layout/layout_builder.h"
-#include "widgets/route/routes.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/theme/theme.h"
@@ -154,31 +152,24 @@ int RegisterForm::selectedTrade() const
 void RegisterForm::setVerified(bool verified)
 {
     m_verified = verified;
-    if (m_details->isVisibleTo(this) != verified) {
-        m_details->setVisible(verified);
-        refitDialog(this);
-    }
+    showRowsWhileVerified(this, m_details, verified);
     m_enter->setBackgroundColor(verified ? currentTheme().primary : currentTheme().dialog.grey);
 }
 
 QCoro::Task<void> RegisterForm::checkCode(QString code)
 {
-    if (!LoginRules::codeComplete(code))
-        co_return;
     QPointer<RegisterForm> self(this);
-    const auto answer = co_await LoginModel::verifySmsCode(m_account, code, QStringLiteral("register"));
-    if (!self)
+    const std::optional<LoginRules::CodeVerdict> verdict =
+        co_await askCodeVerdict(m_account, std::move(code), QStringLiteral("register"));
+    if (!verdict || !self)
         co_return;
-    const LoginRules::CodeVerdict verdict = LoginRules::codeVerdictOf(answer);
     setVerified(verdict == LoginRules::CodeVerdict::Right);
     if (verdict == LoginRules::CodeVerdict::Expired) {
         co_await showCertainDialog(tt(QStringLiteral("验证码已过期，请重新获取验证码")));
         if (self)
             popDialog(this);
     } else if (verdict == LoginRules::CodeVerdict::Wrong) {
-        co_await showCertainDialog(
-            ttArgs(QStringLiteral("验证码不正确，请查看%s"),
-                   {m_isPhone ? tt(QStringLiteral("手机短信")) : tt(QStringLiteral("邮箱验证码"))}));
+        co_await showCertainDialog(ttArgs(QStringLiteral("验证码不正确，请查看%s"), {codeSourceText(m_isPhone)}));
         if (self)
             m_code->setText(QString());
     }
@@ -231,8 +222,5 @@ QCoro::Task<void> RegisterForm::enterSystem()
     if (!self)
         co_return;
     m_busy = false;
-    if (!co_await LoginModel::LoginProcess(std::move(answer)) || !self)
-        co_return;
-    Routes::inst().removeUntil(new MainForm); // not awaited: the main window stays
-    popDialog(this);
+    co_await enterMainWindow(this, std::move(answer));
 }
