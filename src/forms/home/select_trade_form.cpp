@@ -1,17 +1,14 @@
 #include "forms/home/select_trade_form.h"
 
-#include "forms/home/main_form.h"
 #include "forms/login/login_dialog_parts.h"
+#include "forms/login/trade_choice.h"
 #include "model/firm.h"
 #include "model/login_model.h"
-#include "util/language.h"
 #include "util/translate.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/button/select_button.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/layout/layout_builder.h"
-#include "widgets/layout/wrap_layout.h"
-#include "widgets/route/routes.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
 
@@ -83,10 +80,19 @@ SelectDemoTradeForm::SelectDemoTradeForm(QWidget *parent) : QWidget(parent)
         .icon = kCloseGlyph, .onPressed = [this] { popDialog(this); }, .iconSize = 20, .color = grey});
     close->setObjectName(QStringLiteral("demoClose"));
 
-    m_trades = new QWidget;
+    m_trades = new TradeChoice(TradeChoice::Params{
+        .spacing = kCellGap,
+        .lineSpacing = kCellGap,
+        .makeOption = [](const QString &name, bool picked, std::function<void()> pick) -> QWidget * {
+            return new SelectButton(SelectButton::Params{.text = name,
+                                                         .selected = picked,
+                                                         .onTap = std::move(pick),
+                                                         .width = kCellWidth,
+                                                         .height = kCellHeight});
+        },
+        .onPicked = [this](int index) { selectTrade(index); },
+    });
     m_trades->setObjectName(QStringLiteral("tradeButtons"));
-    m_tradeLayout = new WrapLayout(kCellGap, kCellGap, m_trades);
-    buildTrades();
 
     m_featureLine = plainLabel(QString(), 12, grey);
     m_featureLine->setObjectName(QStringLiteral("featureLine"));
@@ -110,7 +116,7 @@ SelectDemoTradeForm::SelectDemoTradeForm(QWidget *parent) : QWidget(parent)
            align(Qt::AlignHCenter, enter)}
         .attachTo(this);
 
-    loadData(); // not awaited
+    m_trades->load(); // not awaited
 }
 
 void SelectDemoTradeForm::paintEvent(QPaintEvent *)
@@ -118,46 +124,15 @@ void SelectDemoTradeForm::paintEvent(QPaintEvent *)
     paintLoginDialogPanel(this, currentTheme().dialog.card);
 }
 
-QCoro::Task<void> SelectDemoTradeForm::loadData()
+int SelectDemoTradeForm::selectedTrade() const
 {
-    QPointer<SelectDemoTradeForm> self(this);
-    co_await Firm::loadTradeList();
-    if (self)
-        buildTrades();
-}
-
-void SelectDemoTradeForm::buildTrades()
-{
-    // A tap rebuilds the buttons from inside one of them, so the old ones go after it returns.
-    for (SelectButton *old : std::as_const(m_tradeButtons)) {
-        old->hide();
-        m_tradeLayout->removeWidget(old);
-        old->deleteLater();
-    }
-    m_tradeButtons.clear();
-    for (int i = 0; i < Firm::tradeList.size(); ++i) {
-        auto *button = new SelectButton(SelectButton::Params{
-            .text = Language::trans(Firm::tradeList[i].name),
-            .selected = i == m_selectedTrade,
-            .onTap = [this, i] { selectTrade(i); },
-            .width = kCellWidth,
-            .height = kCellHeight,
-        });
-        button->setObjectName(QStringLiteral("trade%1").arg(i));
-        m_tradeLayout->addWidget(button);
-        m_tradeButtons << button;
-    }
-    m_trades->updateGeometry();
-    refitDialog(this);
+    return m_trades->picked();
 }
 
 void SelectDemoTradeForm::selectTrade(int index)
 {
-    m_selectedTrade = index;
     m_features = featuresOf(Firm::tradeList.value(index).id);
     m_featureLine->setText(featureLine(m_features));
-    // A selection changes the buttons' look; they are made anew in place.
-    buildTrades();
 }
 
 QCoro::Task<void> SelectDemoTradeForm::enterSystem()
@@ -166,26 +141,19 @@ QCoro::Task<void> SelectDemoTradeForm::enterSystem()
         co_return;
     m_busy = true;
     QPointer<SelectDemoTradeForm> self(this);
-    if (Firm::tradeList.isEmpty()) {
-        // No trade to log in to: the list is asked for again and nothing is sent.
-        co_await Firm::loadTradeList();
-        if (!self)
-            co_return;
+    const std::optional<qint64> tradeId = co_await m_trades->tradeToSend();
+    if (!self)
+        co_return;
+    if (!tradeId) {
         m_busy = false;
-        m_selectedTrade = 0;
-        buildTrades();
         co_return;
     }
-    const qint64 tradeId = Firm::tradeList.value(m_selectedTrade, Firm::tradeList.first()).id;
     co_await LoginModel::setAvailableZone(QString());
     if (!self)
         co_return;
-    LoginResult answer = co_await LoginModel::loginDemo(tradeId);
+    LoginResult answer = co_await LoginModel::loginDemo(*tradeId);
     if (!self)
         co_return;
     m_busy = false;
-    if (!co_await LoginModel::LoginProcess(std::move(answer)) || !self)
-        co_return;
-    Routes::inst().removeUntil(new MainForm); // not awaited: the main window stays
-    popDialog(this);
+    co_await enterMainWindow(this, std::move(answer));
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -8,8 +7,7 @@
 #include <qcoro/qcorotask.h>
 
 class QLabel;
-class SelectButton;
-class WrapLayout;
+class TradeChoice;
 
 // The demo dialog behind "体验一下": the user picks a trade and enters the server's demo firm of
 // that trade in the main window.
@@ -26,22 +24,17 @@ public:
     // The line under the trades for those names; empty without any.
     static QString featureLine(const QStringList &features);
 
-    int selectedTrade() const { return m_selectedTrade; }
+    int selectedTrade() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QCoro::Task<void> loadData();
     QCoro::Task<void> enterSystem();
-    void buildTrades();
     void selectTrade(int index);
 
-    int m_selectedTrade = 0;
     bool m_busy = false;
     QStringList m_features;
-    QWidget *m_trades = nullptr;
-    WrapLayout *m_tradeLayout = nullptr;
-    QList<SelectButton *> m_tradeButtons;
+    TradeChoice *m_trades = nullptr;
     QLabel *m_featureLine = nullptr;
 };

@@ -1,6 +1,5 @@
 #include "forms/login/login_sms_form.h"
 
-#include "forms/home/main_form.h"
 #include "forms/login/login_dialog_parts.h"
 #include "model/login_model.h"
 #include "model/login_rules.h"
@@ -10,7 +9,6 @@
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/layout/layout_builder.h"
-#include "widgets/route/routes.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
 #include "widgets/toast/toast.h"
@@ -101,10 +99,7 @@ void LoginSmsForm::setVerified(bool verified)
 {
     const bool shown = !m_verified && verified;
     m_verified = verified;
-    if (m_passwordRows->isVisibleTo(this) != verified) {
-        m_passwordRows->setVisible(verified);
-        refitDialog(this);
-    }
+    showRowsWhileVerified(this, m_passwordRows, verified);
     m_enter->setBackgroundColor(verified ? currentTheme().primary : currentTheme().dialog.grey);
     if (shown)
         m_password->focusField();
@@ -112,13 +107,11 @@ void LoginSmsForm::setVerified(bool verified)
 
 QCoro::Task<void> LoginSmsForm::checkCode(QString code)
 {
-    if (!LoginRules::codeComplete(code))
-        co_return;
     QPointer<LoginSmsForm> self(this);
-    const auto answer = co_await LoginModel::verifySmsCode(m_account, code, QStringLiteral("login"));
-    if (!self)
+    const std::optional<LoginRules::CodeVerdict> verdict =
+        co_await askCodeVerdict(m_account, std::move(code), QStringLiteral("login"));
+    if (!verdict || !self)
         co_return;
-    const LoginRules::CodeVerdict verdict = LoginRules::codeVerdictOf(answer);
     setVerified(verdict == LoginRules::CodeVerdict::Right);
     if (verdict == LoginRules::CodeVerdict::Expired) {
         co_await showCertainDialog(tt(QStringLiteral("验证码已过期，请重新获取验证码")));
@@ -127,8 +120,7 @@ QCoro::Task<void> LoginSmsForm::checkCode(QString code)
         m_code->setText(QString());
         popDialog(this);
     } else if (verdict == LoginRules::CodeVerdict::Wrong) {
-        co_await showCertainDialog(tt(QStringLiteral("验证码不正确，请查看")) +
-                                   (m_isPhone ? tt(QStringLiteral("手机短信")) : tt(QStringLiteral("邮箱验证码"))));
+        co_await showCertainDialog(tt(QStringLiteral("验证码不正确，请查看")) + codeSourceText(m_isPhone));
         if (self)
             m_code->setText(QString());
     }
@@ -163,8 +155,5 @@ QCoro::Task<void> LoginSmsForm::enterSystem()
     LoginResult answer = co_await LoginModel::loginApp(account, password);
     if (!self)
         co_return;
-    if (!co_await LoginModel::LoginProcess(std::move(answer)) || !self)
-        co_return;
-    Routes::inst().removeUntil(new MainForm); // not awaited: the main window stays
-    popDialog(this);
+    co_await enterMainWindow(this, std::move(answer));
 }

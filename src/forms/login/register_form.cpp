@@ -1,12 +1,11 @@
 #include "forms/login/register_form.h"
 
-#include "forms/home/main_form.h"
 #include "forms/login/login_dialog_parts.h"
+#include "forms/login/trade_choice.h"
 #include "model/firm.h"
 #include "model/login_model.h"
 #include "model/login_rules.h"
 #include "network/server_area.h"
-#include "util/language.h"
 #include "util/prefs.h"
 #include "util/translate.h"
 #include "widgets/area/server_area_select.h"
@@ -17,8 +16,6 @@
 #include "widgets/display/language_select.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/layout/layout_builder.h"
-#include "widgets/layout/wrap_layout.h"
-#include "widgets/route/routes.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/theme/theme.h"
@@ -85,10 +82,20 @@ RegisterForm::RegisterForm(QString account, bool isPhone, QWidget *parent)
         .hintText = LoginRules::passwordRuleText(), .borderColor = theme.dialog.divider, .height = 36});
     m_password->setObjectName(QStringLiteral("password"));
 
-    m_trades = new QWidget;
+    m_trades = new TradeChoice(TradeChoice::Params{
+        .spacing = 10,
+        .lineSpacing = 6,
+        .makeOption = [](const QString &name, bool picked, std::function<void()> pick) -> QWidget * {
+            return new ExCheckBox(ExCheckBox::Params{
+                .title = plainLabel(name, 14.2),
+                .value = picked,
+                .onChanged = [pick = std::move(pick)](bool) { pick(); },
+                .keepChecked = true,
+            });
+        },
+        .showPicked = [](QWidget *option, bool picked) { static_cast<ExCheckBox *>(option)->setValue(picked); },
+    });
     m_trades->setObjectName(QStringLiteral("tradeBoxes"));
-    m_tradeLayout = new WrapLayout(10, 6, m_trades);
-    buildTrades();
 
     const TextStyle selectorText{14.2, QFont::Normal, theme.dialog.text};
     auto *area = new ServerAreaSelect(
@@ -129,7 +136,7 @@ RegisterForm::RegisterForm(QString account, bool isPhone, QWidget *parent)
            align(Qt::AlignHCenter, m_enter)}
         .attachTo(this);
 
-    loadData(); // not awaited
+    m_trades->load(); // not awaited
 }
 
 void RegisterForm::paintEvent(QPaintEvent *)
@@ -137,69 +144,32 @@ void RegisterForm::paintEvent(QPaintEvent *)
     paintLoginDialogPanel(this, currentTheme().dialog.card);
 }
 
-QCoro::Task<void> RegisterForm::loadData()
+int RegisterForm::selectedTrade() const
 {
-    QPointer<RegisterForm> self(this);
-    co_await Firm::loadTradeList();
-    if (self)
-        buildTrades();
-}
-
-void RegisterForm::buildTrades()
-{
-    qDeleteAll(m_tradeBoxes);
-    m_tradeBoxes.clear();
-    const TextStyle style{14.2, QFont::Normal, currentTheme().dialog.text};
-    for (int i = 0; i < Firm::tradeList.size(); ++i) {
-        auto *box = new ExCheckBox(ExCheckBox::Params{
-            .title = plainLabel(Language::trans(Firm::tradeList[i].name), style.size),
-            .value = i == m_selectedTrade,
-            .onChanged = [this, i](bool) { selectTrade(i); },
-            .keepChecked = true,
-        });
-        box->setObjectName(QStringLiteral("trade%1").arg(i));
-        m_tradeLayout->addWidget(box);
-        m_tradeBoxes << box;
-    }
-    m_trades->updateGeometry();
-    refitDialog(this);
-}
-
-void RegisterForm::selectTrade(int index)
-{
-    m_selectedTrade = index;
-    for (int i = 0; i < m_tradeBoxes.size(); ++i)
-        m_tradeBoxes[i]->setValue(i == index);
+    return m_trades->picked();
 }
 
 void RegisterForm::setVerified(bool verified)
 {
     m_verified = verified;
-    if (m_details->isVisibleTo(this) != verified) {
-        m_details->setVisible(verified);
-        refitDialog(this);
-    }
+    showRowsWhileVerified(this, m_details, verified);
     m_enter->setBackgroundColor(verified ? currentTheme().primary : currentTheme().dialog.grey);
 }
 
 QCoro::Task<void> RegisterForm::checkCode(QString code)
 {
-    if (!LoginRules::codeComplete(code))
-        co_return;
     QPointer<RegisterForm> self(this);
-    const auto answer = co_await LoginModel::verifySmsCode(m_account, code, QStringLiteral("register"));
-    if (!self)
+    const std::optional<LoginRules::CodeVerdict> verdict =
+        co_await askCodeVerdict(m_account, std::move(code), QStringLiteral("register"));
+    if (!verdict || !self)
         co_return;
-    const LoginRules::CodeVerdict verdict = LoginRules::codeVerdictOf(answer);
     setVerified(verdict == LoginRules::CodeVerdict::Right);
     if (verdict == LoginRules::CodeVerdict::Expired) {
         co_await showCertainDialog(tt(QStringLiteral("验证码已过期，请重新获取验证码")));
         if (self)
             popDialog(this);
     } else if (verdict == LoginRules::CodeVerdict::Wrong) {
-        co_await showCertainDialog(
-            ttArgs(QStringLiteral("验证码不正确，请查看%s"),
-                   {m_isPhone ? tt(QStringLiteral("手机短信")) : tt(QStringLiteral("邮箱验证码"))}));
+        co_await showCertainDialog(ttArgs(QStringLiteral("验证码不正确，请查看%s"), {codeSourceText(m_isPhone)}));
         if (self)
             m_code->setText(QString());
     }
@@ -235,29 +205,22 @@ QCoro::Task<void> RegisterForm::enterSystem()
         co_return;
     m_busy = true;
     QPointer<RegisterForm> self(this);
-    if (Firm::tradeList.isEmpty()) {
-        // No trade to register under: the list is asked for again and nothing is sent.
-        co_await Firm::loadTradeList();
-        if (!self)
-            co_return;
+    const std::optional<qint64> tradeId = co_await m_trades->tradeToSend();
+    if (!self)
+        co_return;
+    if (!tradeId) {
         m_busy = false;
-        m_selectedTrade = 0;
-        buildTrades();
         co_return;
     }
-    const qint64 tradeId = Firm::tradeList.value(m_selectedTrade, Firm::tradeList.first()).id;
     const QString account = m_account;
     Prefs::getInstance().putString(QStringLiteral("serverAreaKey"), ServerArea::currArea().server);
     co_await LoginModel::setAvailableZone(account);
     if (!self)
         co_return;
     LoginRules::newlyRegistered = true;
-    LoginResult answer = co_await LoginModel::registerApp(account, password, name, tradeId);
+    LoginResult answer = co_await LoginModel::registerApp(account, password, name, *tradeId);
     if (!self)
         co_return;
     m_busy = false;
-    if (!co_await LoginModel::LoginProcess(std::move(answer)) || !self)
-        co_return;
-    Routes::inst().removeUntil(new MainForm); // not awaited: the main window stays
-    popDialog(this);
+    co_await enterMainWindow(this, std::move(answer));
 }

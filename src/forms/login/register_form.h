@@ -1,15 +1,13 @@
 #pragma once
 
-#include <QList>
 #include <QString>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
 
-class ExCheckBox;
 class ExIconButton;
 class TextEditor;
-class WrapLayout;
+class TradeChoice;
 
 // The registration dialog of the desktop login form for an account code no user has: the code
 // sent to the account, then the firm's name, password, trade, area and language; a registration
@@ -23,30 +21,24 @@ public:
     RegisterForm(QString account, bool isPhone, QWidget *parent = nullptr);
 
     bool verified() const { return m_verified; }
-    int selectedTrade() const { return m_selectedTrade; }
+    int selectedTrade() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QCoro::Task<void> loadData();
     QCoro::Task<void> checkCode(QString code);
     QCoro::Task<void> enterSystem();
     void setVerified(bool verified);
-    void buildTrades();
-    void selectTrade(int index);
 
     QString m_account;
     bool m_isPhone = false;
     bool m_verified = false;
     bool m_busy = false;
-    int m_selectedTrade = 0;
     TextEditor *m_code = nullptr;
     TextEditor *m_firmName = nullptr;
     TextEditor *m_password = nullptr;
     QWidget *m_details = nullptr;
-    QWidget *m_trades = nullptr;
-    WrapLayout *m_tradeLayout = nullptr;
-    QList<ExCheckBox *> m_tradeBoxes;
+    TradeChoice *m_trades = nullptr;
     ExIconButton *m_enter = nullptr;
 };

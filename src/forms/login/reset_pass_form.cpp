@@ -103,30 +103,24 @@ void ResetPassForm::setVerified(bool verified)
 {
     const bool shown = !m_verified && verified;
     m_verified = verified;
-    if (m_passwordRows->isVisibleTo(this) != verified) {
-        m_passwordRows->setVisible(verified);
-        refitDialog(this);
-    }
+    showRowsWhileVerified(this, m_passwordRows, verified);
     if (shown)
         m_password->focusField();
 }
 
 QCoro::Task<void> ResetPassForm::checkCode(QString code)
 {
-    if (!LoginRules::codeComplete(code))
-        co_return;
     QPointer<ResetPassForm> self(this);
-    const auto answer = co_await LoginModel::verifySmsCode(m_account, code, QStringLiteral("reset_password"));
-    if (!self)
+    const std::optional<LoginRules::CodeVerdict> verdict =
+        co_await askCodeVerdict(m_account, std::move(code), QStringLiteral("reset_password"));
+    if (!verdict || !self)
         co_return;
-    const LoginRules::CodeVerdict verdict = LoginRules::codeVerdictOf(answer);
     setVerified(verdict == LoginRules::CodeVerdict::Right);
     QString message;
     if (verdict == LoginRules::CodeVerdict::Expired)
         message = tt(QStringLiteral("验证码已过期，请重新获取验证码"));
     else if (verdict == LoginRules::CodeVerdict::Wrong)
-        message = ttArgs(QStringLiteral("验证码不正确，请查看%s"),
-                         {m_isPhone ? tt(QStringLiteral("手机短信")) : tt(QStringLiteral("邮箱验证码"))});
+        message = ttArgs(QStringLiteral("验证码不正确，请查看%s"), {codeSourceText(m_isPhone)});
     if (message.isEmpty())
         co_return;
     // An expired code keeps this dialog open (the login and registration dialogs close).

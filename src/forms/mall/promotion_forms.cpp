@@ -30,6 +30,12 @@ template <class Record> QList<Json> rowsOf(const QList<Record> &records)
     return rows;
 }
 
+// One page of a list that the model loads by page and page size, as row maps.
+template <auto loadList> QCoro::Task<QList<Json>> loadRows(int page, int pageSize)
+{
+    co_return rowsOf(co_await loadList(page, pageSize));
+}
+
 // The record a scheme editor answered, as the row's map; none for any other answer.
 template <class Record> std::optional<Json> savedScheme(const QVariant &answer)
 {
@@ -45,110 +51,118 @@ std::optional<qint64> rowId(const DataRow *row)
     return row ? gridRowInt(row, QStringLiteral("id")) : std::nullopt;
 }
 
-std::vector<DataColumnPtr> couponColumns()
+// A flag as the lists get it: a boolean, or the text "true".
+bool isTrue(const QVariant &v)
 {
-    std::vector<DataColumnPtr> cols;
-    cols.push_back(pc::text("优惠券", "name", 140));
-    cols.push_back(pc::text("有效期始", "begin_date", 90));
-    cols.push_back(pc::text("有效期止", "end_date", 90));
-    DataColumnPtr expire = pc::text("过期", "expire", 90);
-    expire->formatter = [](const DataCell &cell) -> QVariant {
-        const QVariant v = cell.value();
-        const bool expired = v.typeId() == QMetaType::Bool ? v.toBool() : v.toString() == QLatin1String("true");
-        return expired ? tt(QStringLiteral("已过期")) : QString();
+    return v.typeId() == QMetaType::Bool ? v.toBool() : v.toString() == QLatin1String("true");
+}
+
+DataColumnPtr expiredColumn()
+{
+    DataColumnPtr c = pc::text("过期", "expire", 90);
+    c->formatter = [](const DataCell &cell) -> QVariant {
+        return isTrue(cell.value()) ? tt(QStringLiteral("已过期")) : QString();
     };
-    cols.push_back(expire);
-    cols.push_back(pc::money("满多少元", "reach", 90));
-    cols.push_back(pc::money("抵扣元", "reduce", 90));
-    cols.push_back(pc::integer("每人限领张", "tp_limit", 90));
-    // Not a key of the record: what is left and what was taken, each absent value counting 0.
-    DataColumnPtr granted = pc::integer("发放张数", "grant_count", 90);
-    granted->formatter = [](const DataCell &cell) -> QVariant {
+    return c;
+}
+
+// Not a key of the record: what is left and what was taken, each absent value counting 0.
+DataColumnPtr grantedColumn()
+{
+    DataColumnPtr c = pc::integer("发放张数", "grant_count", 90);
+    c->formatter = [](const DataCell &cell) -> QVariant {
         const DataRow *row = cell.row();
         return gridRowInt(row, QStringLiteral("stock")).value_or(0) +
                gridRowInt(row, QStringLiteral("tp_count")).value_or(0);
     };
-    cols.push_back(granted);
-    cols.push_back(pc::integer("已领张数", "tp_count", 90));
-    cols.push_back(pc::integer("剩余张数", "stock", 90, true));
+    return c;
+}
+
+std::vector<DataColumnPtr> couponColumns()
+{
+    return {pc::text("优惠券", "name", 140),           pc::text("有效期始", "begin_date", 90),
+            pc::text("有效期止", "end_date", 90),      expiredColumn(),
+            pc::money("满多少元", "reach", 90),        pc::money("抵扣元", "reduce", 90),
+            pc::integer("每人限领张", "tp_limit", 90), grantedColumn(),
+            pc::integer("已领张数", "tp_count", 90),   pc::integer("剩余张数", "stock", 90, true)};
+}
+
+// A scheme that runs in a daily window on repeated days: its name, its days, the window and the
+// repeat rule head its list, then its own columns.
+std::vector<DataColumnPtr> timedSchemeColumns(std::initializer_list<DataColumnPtr> own)
+{
+    std::vector<DataColumnPtr> cols{
+        pc::text("方案名称", "name", 120),        pc::date("开始日期", "begin_date", 90),
+        pc::date("结束日期", "end_date", 90),     pc::time("开始时间", "day_begin_time", 90),
+        pc::time("结束时间", "day_end_time", 90), pc::repeatRule()};
+    cols.insert(cols.end(), own);
     return cols;
 }
 
 std::vector<DataColumnPtr> limitColumns()
 {
-    std::vector<DataColumnPtr> cols;
-    cols.push_back(pc::text("方案名称", "name", 120));
-    cols.push_back(pc::date("开始日期", "begin_date", 90));
-    cols.push_back(pc::date("结束日期", "end_date", 90));
-    cols.push_back(pc::time("开始时间", "day_begin_time", 90));
-    cols.push_back(pc::time("结束时间", "day_end_time", 90));
-    cols.push_back(pc::repeatRule());
-    cols.push_back(pc::goodsScope());
-    cols.push_back(pc::status(false));
-    cols.push_back(pc::text("创建时间", "create_time", 160));
-    return cols;
-}
-
-std::vector<DataColumnPtr> reachColumns()
-{
-    std::vector<DataColumnPtr> cols;
-    cols.push_back(pc::text("方案名称", "name", 120));
-    cols.push_back(pc::date("开始日期", "begin_date", 140));
-    cols.push_back(pc::date("结束日期", "end_date", 140));
-    cols.push_back(pc::goodsScope());
-    DataColumnPtr together = pc::text("促销叠加", "repeat_other_promote", 80);
-    together->formatter = [](const DataCell &cell) -> QVariant {
-        const QVariant v = cell.value();
-        const bool yes = v.typeId() == QMetaType::Bool ? v.toBool() : v.toString() == QLatin1String("true");
-        return tt(yes ? QStringLiteral("是") : QStringLiteral("否"));
-    };
-    cols.push_back(together);
-    cols.push_back(pc::status(true));
-    cols.push_back(pc::text("创建时间", "create_time", 160));
-    return cols;
+    return timedSchemeColumns({pc::goodsScope(), pc::status(false), pc::text("创建时间", "create_time", 160)});
 }
 
 std::vector<DataColumnPtr> specialColumns()
 {
-    std::vector<DataColumnPtr> cols;
-    cols.push_back(pc::text("方案名称", "name", 120));
-    cols.push_back(pc::date("开始日期", "begin_date", 90));
-    cols.push_back(pc::date("结束日期", "end_date", 90));
-    cols.push_back(pc::time("开始时间", "day_begin_time", 90));
-    cols.push_back(pc::time("结束时间", "day_end_time", 90));
-    cols.push_back(pc::repeatRule());
-    cols.push_back(pc::status(false));
-    cols.push_back(pc::dateTime("创建时间", "create_time", 130));
-    return cols;
+    return timedSchemeColumns({pc::status(false), pc::dateTime("创建时间", "create_time", 130)});
+}
+
+DataColumnPtr stackingColumn()
+{
+    DataColumnPtr c = pc::text("促销叠加", "repeat_other_promote", 80);
+    c->formatter = [](const DataCell &cell) -> QVariant {
+        return tt(isTrue(cell.value()) ? QStringLiteral("是") : QStringLiteral("否"));
+    };
+    return c;
+}
+
+std::vector<DataColumnPtr> reachColumns()
+{
+    return {pc::text("方案名称", "name", 120),
+            pc::date("开始日期", "begin_date", 140),
+            pc::date("结束日期", "end_date", 140),
+            pc::goodsScope(),
+            stackingColumn(),
+            pc::status(true),
+            pc::text("创建时间", "create_time", 160)};
 }
 
 std::vector<DataColumnPtr> shareColumns()
 {
-    std::vector<DataColumnPtr> cols;
-    cols.push_back(pc::image("码", "code_image", 35));
-    cols.push_back(pc::text("分享时间", "create_time", 140));
-    cols.push_back(pc::text("分享人", "owner_name", 90));
     DataColumnPtr type = pc::text("分享类型", "share_type", 120);
     type->formatter = [](const DataCell &cell) -> QVariant { return ShareListForm::shareTypeText(cell.value()); };
-    cols.push_back(type);
-    cols.push_back(pc::text("相关商品", "names", 320));
-    cols.push_back(pc::integer("商品款数", "count", 70));
-    cols.push_back(pc::text("备注", "tips", 80));
-    return cols;
+    return {pc::image("码", "code_image", 35),    pc::text("分享时间", "create_time", 140),
+            pc::text("分享人", "owner_name", 90), type,
+            pc::text("相关商品", "names", 320),   pc::integer("商品款数", "count", 70),
+            pc::text("备注", "tips", 80)};
+}
+
+// What every list names: its widgets, its kept layout, its module and title, its columns and
+// how it loads a page.
+PromotionListForm::Kind listKind(const char *prefix, const QString &gridKey, qint64 module, const char *title,
+                                 std::vector<DataColumnPtr> (*columns)(),
+                                 std::function<QCoro::Task<QList<Json>>(int page, int pageSize)> load)
+{
+    PromotionListForm::Kind k;
+    k.prefix = QString::fromLatin1(prefix);
+    k.gridKey = gridKey;
+    k.module = module;
+    k.title = QString::fromUtf8(title);
+    k.columns = columns;
+    k.load = std::move(load);
+    return k;
 }
 
 PromotionListForm::Kind couponKind(CouponListForm *form)
 {
-    PromotionListForm::Kind k;
-    k.prefix = QStringLiteral("couponList");
-    k.gridKey = CouponListForm::kGridKey;
-    k.module = 710;
-    k.title = QStringLiteral("优惠券资料");
-    k.columns = couponColumns;
     // Called only by the grid, which the form owns: the form is whole by then.
-    k.load = [form](int page, int pageSize) -> QCoro::Task<QList<Json>> {
-        co_return rowsOf(co_await MallModel::getCouponList(page, pageSize, form->couponType()));
-    };
+    PromotionListForm::Kind k =
+        listKind("couponList", CouponListForm::kGridKey, 710, "优惠券资料", couponColumns,
+                 [form](int page, int pageSize) -> QCoro::Task<QList<Json>> {
+                     co_return rowsOf(co_await MallModel::getCouponList(page, pageSize, form->couponType()));
+                 });
     k.remove = [](std::optional<qint64> id) { return MallModel::deleteCoupon(id); };
     k.edit = [](const DataRow *row) -> QCoro::Task<QVariant> {
         CouponListData data;
@@ -170,14 +184,15 @@ PromotionListForm::Kind couponKind(CouponListForm *form)
     return k;
 }
 
+// A scheme list deletes by the row's id and opens its editor with it; the editor answers the saved
+// Record, which goes into its row.
 template <class Record>
-PromotionListForm::Kind schemeKind(const char *prefix, const QString &gridKey, qint64 module, const char *title)
+PromotionListForm::Kind schemeKind(PromotionListForm::Kind k,
+                                   std::function<QCoro::Task<bool>(std::optional<qint64> id)> remove,
+                                   std::function<QCoro::Task<QVariant>(std::optional<qint64> id)> openEditor)
 {
-    PromotionListForm::Kind k;
-    k.prefix = QString::fromLatin1(prefix);
-    k.gridKey = gridKey;
-    k.module = module;
-    k.title = QString::fromUtf8(title);
+    k.remove = std::move(remove);
+    k.edit = [openEditor = std::move(openEditor)](const DataRow *row) { return openEditor(rowId(row)); };
     k.savedRecord = savedScheme<Record>;
     k.afterChange = PromotionListForm::AfterChange::KeepRows;
     return k;
@@ -216,19 +231,10 @@ void CouponListForm::chooseType(const QList<int> &ticked)
 
 LimitListForm::LimitListForm(QWidget *parent)
     : PromotionListForm(
-          [] {
-              PromotionListForm::Kind k = schemeKind<LimitInfoData>("limitList", kGridKey, 711,
-                                                                                  "限时折扣方案");
-              k.columns = limitColumns;
-              k.load = [](int page, int pageSize) -> QCoro::Task<QList<Json>> {
-                  co_return rowsOf(co_await MallModel::getLimitList(page, pageSize));
-              };
-              k.remove = [](std::optional<qint64> id) { return MallModel::deleteLimit(id); };
-              k.edit = [](const DataRow *row) {
-                  return FormRoutes::inst().to(new LimitInfoPage(rowId(row)));
-              };
-              return k;
-          }(),
+          schemeKind<LimitInfoData>(
+              listKind("limitList", kGridKey, 711, "限时折扣方案", limitColumns, loadRows<&MallModel::getLimitList>),
+              MallModel::deleteLimit,
+              [](std::optional<qint64> id) { return FormRoutes::inst().to(new LimitInfoPage(id)); }),
           parent)
 {
     setObjectName(QStringLiteral("LimitListForm"));
@@ -237,19 +243,12 @@ LimitListForm::LimitListForm(QWidget *parent)
 
 ReachListForm::ReachListForm(QWidget *parent)
     : PromotionListForm(
-          [] {
-              PromotionListForm::Kind k = schemeKind<ReachInfoData>("reachList", kGridKey, 712,
-                                                                                  "满额促销方案");
-              k.columns = reachColumns;
-              k.load = [](int page, int pageSize) -> QCoro::Task<QList<Json>> {
-                  co_return rowsOf(co_await MallModel::getReachList(page, pageSize));
-              };
-              k.remove = [](std::optional<qint64> id) { return MallModel::deleteReach(id); };
-              k.edit = [](const DataRow *row) {
-                  return FormRoutes::inst().to(new ReachInfoPage(ReachInfoPage::Args{.id = rowId(row)}));
-              };
-              return k;
-          }(),
+          schemeKind<ReachInfoData>(
+              listKind("reachList", kGridKey, 712, "满额促销方案", reachColumns, loadRows<&MallModel::getReachList>),
+              MallModel::deleteReach,
+              [](std::optional<qint64> id) {
+                  return FormRoutes::inst().to(new ReachInfoPage(ReachInfoPage::Args{.id = id}));
+              }),
           parent)
 {
     setObjectName(QStringLiteral("ReachListForm"));
@@ -257,21 +256,12 @@ ReachListForm::ReachListForm(QWidget *parent)
 }
 
 SpecialListForm::SpecialListForm(QWidget *parent)
-    : PromotionListForm(
-          [] {
-              PromotionListForm::Kind k = schemeKind<SpecialInfoData>("specialList", kGridKey, 713,
-                                                                                      "特价促销方案");
-              k.columns = specialColumns;
-              k.load = [](int page, int pageSize) -> QCoro::Task<QList<Json>> {
-                  co_return rowsOf(co_await MallModel::getSpecialList(page, pageSize));
-              };
-              k.remove = [](std::optional<qint64> id) { return MallModel::deleteSpecial(id); };
-              k.edit = [](const DataRow *row) {
-                  return FormRoutes::inst().to(new SpecialInfoPage(rowId(row)));
-              };
-              return k;
-          }(),
-          parent)
+    : PromotionListForm(schemeKind<SpecialInfoData>(
+                            listKind("specialList", kGridKey, 713, "特价促销方案", specialColumns,
+                                     loadRows<&MallModel::getSpecialList>),
+                            MallModel::deleteSpecial,
+                            [](std::optional<qint64> id) { return FormRoutes::inst().to(new SpecialInfoPage(id)); }),
+                        parent)
 {
     setObjectName(QStringLiteral("SpecialListForm"));
     buildToolbar();
@@ -301,15 +291,8 @@ QString ShareListForm::shareTypeText(const QVariant &value)
 ShareListForm::ShareListForm(QWidget *parent)
     : PromotionListForm(
           [] {
-              PromotionListForm::Kind k;
-              k.prefix = QStringLiteral("shareList");
-              k.gridKey = kGridKey;
-              k.module = 716;
-              k.title = QStringLiteral("分享历史");
-              k.columns = shareColumns;
-              k.load = [](int page, int pageSize) -> QCoro::Task<QList<Json>> {
-                  co_return rowsOf(co_await MallModel::getShareList(page, pageSize));
-              };
+              PromotionListForm::Kind k =
+                  listKind("shareList", kGridKey, 716, "分享历史", shareColumns, loadRows<&MallModel::getShareList>);
               k.open = [](const DataRow &row) {
                   GoodsSharePage::Args args;
                   args.idList = goodsIdsOf(gridRowText(row, QStringLiteral("ids")));

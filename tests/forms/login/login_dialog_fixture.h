@@ -8,6 +8,7 @@
 #include "model/model_fixture.h"
 #include "network/server_area.h"
 #include "support/eventually.h"
+#include "support/test_paths.h"
 #include "util/env.h"
 #include "util/prefs.h"
 #include "widgets/button/ex_icon_button.h"
@@ -196,12 +197,8 @@ protected:
     // Keeps a picture of the form where the screen tests keep theirs.
     static void shoot(QWidget *form, const QString &name)
     {
-        const QString dir = qEnvironmentVariable("ERP_SHOT_DIR");
-        if (dir.isEmpty())
-            return;
         QApplication::processEvents();
-        QWidget *window = form->window();
-        window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+        form->window()->grab().save(artefactPath(name + QStringLiteral(".png")));
     }
 
     static constexpr const char *kKeys[] = {"accountList", "rememberState", "password",    "serverAreaKey",

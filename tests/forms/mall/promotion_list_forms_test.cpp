@@ -6,6 +6,7 @@
 #include "pages/mall/promote/limit_info_page.h"
 #include "pages/mall/promote/reach_info_page.h"
 #include "pages/mall/promote/special_info_page.h"
+#include "support/test_paths.h"
 #include "util/qstring_print.h"
 #include "widgets/check/check_box_list.h"
 #include "widgets/check/ex_check_box.h"
@@ -142,7 +143,7 @@ protected:
     void grabForm(QWidget *form, const char *name)
     {
         QApplication::processEvents();
-        form->window()->grab().save(QDir::temp().filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+        form->window()->grab().save(artefactPath(QString::fromLatin1(name) + QStringLiteral(".png")));
     }
 
     // Exports the grid through its button into a file of the directory; the sheet as openpyxl reads it.

@@ -42,8 +42,6 @@ constexpr qint64 kNewSchemeDays = 10;
 constexpr int kMaxGoods = 999;
 
 const QString kDaily = QStringLiteral("每天");
-const QString kWeekly = QStringLiteral("每周");
-const QString kMonthly = QStringLiteral("每月");
 
 int discountDecimals()
 {
@@ -184,9 +182,7 @@ void LimitInfoPage::showChoices()
     if (m_windowRow)
         m_windowRow->setSelected(m_window.whole ? 0 : 1, timeWindowText());
     if (m_repeatRow) {
-        const QString type = m_data.repeatType.value_or(QString());
-        const int index = type == kWeekly ? 1 : type == kMonthly ? 2 : type == kDaily ? 0 : -1;
-        m_repeatRow->setSelected(index < 0 ? std::nullopt : std::optional<int>(index), repeatText());
+        m_repeatRow->setSelected(repeatIndexOf(m_data.repeatType.value_or(QString())), repeatText());
     }
     if (m_goodsRow)
         m_goodsRow->setSelected(int(m_data.selectGoodsType.value_or(0)), goodsText());
@@ -209,19 +205,7 @@ QWidget *LimitInfoPage::buildBody()
     name->setObjectName(QStringLiteral("limitName"));
     divided(name);
 
-    TwoDateSelector::Params dp;
-    dp.start = m_begin;
-    dp.end = m_end;
-    dp.onChanged = [this](std::optional<QDateTime> start, std::optional<QDateTime> end) {
-        if (start)
-            m_begin = TimeUtils::dayStart(*start);
-        if (end)
-            m_end = TimeUtils::dayEnd(*end);
-        writeDates();
-        if (m_dates)
-            m_dates->setRange(m_begin, m_end);
-    };
-    m_dates = new TwoDateSelector(std::move(dp));
+    m_dates = schemeDays(this, &m_begin, &m_end, [this] { writeDates(); });
     m_dates->setObjectName(QStringLiteral("limitDates"));
     QWidget *dateRow = schemeDateRow(m_dates, kTitleWidth);
     dateRow->setObjectName(QStringLiteral("limitDateRow"));
@@ -253,13 +237,8 @@ QWidget *LimitInfoPage::buildBody()
     divided(m_goodsRow);
     showChoices();
 
-    StatusBar::Params sp;
-    sp.title = schemeRowTitle(tt(QStringLiteral("活动状态")));
-    sp.titleWidth = kTitleWidth;
-    sp.captions = QStringList{QStringLiteral("停用"), QStringLiteral("启用")};
-    sp.status = m_data.status.value_or(0) == 1;
-    sp.onChanged = [this](bool on) { m_data.status = on ? 1 : 0; };
-    auto *status = new StatusBar(std::move(sp));
+    auto *status =
+        new StatusBar(schemeStatusParams(kTitleWidth, m_data.status, [this](qint64 value) { m_data.status = value; }));
     status->setObjectName(QStringLiteral("limitStatus"));
     divided(status);
 
@@ -324,7 +303,7 @@ QCoro::Task<void> LimitInfoPage::chooseTimeWindow(int index)
 
 QCoro::Task<void> LimitInfoPage::chooseRepeat(int index)
 {
-    const QString type = index == 1 ? kWeekly : index == 2 ? kMonthly : kDaily;
+    const QString type = repeatTypeAt(index);
     m_data.repeatDays = QString();
     if (type != kDaily) {
         const QPointer<LimitInfoPage> self(this);
@@ -406,11 +385,9 @@ QCoro::Task<void> LimitInfoPage::save()
     m_saving = false;
     if (!answer.ok || answer.code != 0)
         co_return;
-    const std::optional<Json> id = dataValue(answer);
-    if (id && id->is_number_integer())
-        data.id = id->get<qint64>();
-    else if (id && id->is_string())
-        data.id = QString::fromStdString(id->get<std::string>()).toLongLong();
+    // An answer without an id keeps the scheme's own.
+    if (const std::optional<qint64> id = answeredId(answer))
+        data.id = id;
     m_data = data;
     Toast::show(tt(QStringLiteral("保存成功！")));
     closeWithResult(QVariant::fromValue(data));

@@ -4,6 +4,7 @@
 #include "util/pub_function.h"
 #include "util/time_utils.h"
 #include "util/translate.h"
+#include "widgets/date/two_date_selector.h"
 #include "widgets/editor/time_range_picker.h"
 #include "widgets/list/bottom_data_sheet.h"
 #include "widgets/text/plain_label.h"
@@ -16,6 +17,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -59,6 +61,44 @@ QWidget *schemeDateRow(QWidget *dates, int titleWidth)
     return row;
 }
 
+TwoDateSelector *schemeDays(QObject *owner, std::optional<QDateTime> *begin, std::optional<QDateTime> *end,
+                            std::function<void()> changed)
+{
+    const QPointer<QObject> alive(owner);
+    // The fields show what a pick became, so the selector is known to its own callback.
+    const auto made = std::make_shared<QPointer<TwoDateSelector>>();
+    TwoDateSelector::Params p;
+    p.start = *begin;
+    p.end = *end;
+    p.onChanged = [alive, begin, end, changed = std::move(changed), made](std::optional<QDateTime> start,
+                                                                          std::optional<QDateTime> last) {
+        if (!alive)
+            return;
+        if (start)
+            *begin = TimeUtils::dayStart(*start);
+        if (last)
+            *end = TimeUtils::dayEnd(*last);
+        if (changed)
+            changed();
+        if (*made)
+            (*made)->setRange(*begin, *end);
+    };
+    *made = new TwoDateSelector(std::move(p));
+    return *made;
+}
+
+StatusBar::Params schemeStatusParams(int titleWidth, std::optional<qint64> status,
+                                     std::function<void(qint64 status)> onChanged)
+{
+    StatusBar::Params p;
+    p.title = schemeRowTitle(tt(QStringLiteral("活动状态")));
+    p.titleWidth = titleWidth;
+    p.captions = QStringList{QStringLiteral("停用"), QStringLiteral("启用")};
+    p.status = status.value_or(0) == 1;
+    p.onChanged = [onChanged = std::move(onChanged)](bool on) { onChanged(on ? 1 : 0); };
+    return p;
+}
+
 ClickSelectItem<QString>::Params timeWindowRowParams(int titleWidth)
 {
     ClickSelectItem<QString>::Params p;
@@ -75,6 +115,19 @@ ClickSelectItem<QString>::Params repeatRowParams(int titleWidth)
     p.titleWidth = titleWidth;
     p.items = {tt(QStringLiteral("每天")), tt(QStringLiteral("每周")), tt(QStringLiteral("每月"))};
     return p;
+}
+
+QString repeatTypeAt(int index)
+{
+    return index == 1 ? QStringLiteral("每周") : index == 2 ? QStringLiteral("每月") : QStringLiteral("每天");
+}
+
+std::optional<int> repeatIndexOf(const QString &repeatType)
+{
+    for (int index = 0; index < 3; ++index)
+        if (repeatType == repeatTypeAt(index))
+            return index;
+    return std::nullopt;
 }
 
 QString hourMinuteText(const QTime &t)
@@ -217,6 +270,16 @@ std::optional<QDateTime> readSchemeDay(const std::optional<QString> &text)
         return std::nullopt;
     const Result<std::optional<QDateTime>> read = strToDate(*text);
     return read ? *read : std::nullopt;
+}
+
+std::optional<qint64> answeredId(const ApiAnswer<Json> &answer)
+{
+    const std::optional<Json> id = dataValue(answer);
+    if (id && id->is_number_integer())
+        return id->get<qint64>();
+    if (id && id->is_string())
+        return QString::fromStdString(id->get<std::string>()).toLongLong();
+    return std::nullopt;
 }
 
 std::optional<QString> schemeDayText(const std::optional<QDateTime> &day, const char *suffix)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "entity/base/price_level_entity.h"
+#include "network/api_request.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/editor/item_editor.h"
+#include "widgets/switch/status_bar.h"
 
 #include <QDateTime>
 #include <QList>
@@ -15,7 +17,9 @@
 #include <optional>
 
 class QLabel;
+class QObject;
 class QWidget;
+class TwoDateSelector;
 
 // The head rows the timed promotion editors share: the daily time window, the repeat days and
 // the price levels whose customers take part.
@@ -51,13 +55,32 @@ std::optional<QDateTime> readSchemeDay(const std::optional<QString> &text);
 // " 23:59:59" for a last); none without a day.
 std::optional<QString> schemeDayText(const std::optional<QDateTime> &day, const char *suffix);
 
+// The id a save answered as its "data": a whole number, or a text read as one; none for anything
+// else.
+std::optional<qint64> answeredId(const ApiAnswer<Json> &answer);
+
 // The "活动日期" row: its title titleWidth wide, then the pair of day fields (the row owns them).
 QWidget *schemeDateRow(QWidget *dates, int titleWidth);
+// The day fields of that row over the owner's first and last day: a chosen first day starts at
+// its midnight, a chosen last day ends at its last second; changed runs, then the fields show the
+// days as taken. The two days are not compared: an end before the start is sent as chosen.
+// Nothing runs once owner went.
+TwoDateSelector *schemeDays(QObject *owner, std::optional<QDateTime> *begin, std::optional<QDateTime> *end,
+                            std::function<void()> changed);
+
+// The "活动状态" row, titleWidth wide: "停用" or "启用", on for the status 1; a switch gives the
+// status 1 or 0.
+StatusBar::Params schemeStatusParams(int titleWidth, std::optional<qint64> status,
+                                     std::function<void(qint64 status)> onChanged);
 
 // The choice rows of the daily window ("不限" or a time range) and of the repeat rule ("每天",
 // "每周", "每月"), their titles titleWidth wide; the owner adds the value and the callback.
 ClickSelectItem<QString>::Params timeWindowRowParams(int titleWidth);
 ClickSelectItem<QString>::Params repeatRowParams(int titleWidth);
+// The repeat rule kept for the item of that row ("每天" for any but 1 and 2), and the item of a
+// kept rule (none for another text).
+QString repeatTypeAt(int index);
+std::optional<int> repeatIndexOf(const QString &repeatType);
 
 // Two digits of hour, ":", two digits of minute.
 QString hourMinuteText(const QTime &t);

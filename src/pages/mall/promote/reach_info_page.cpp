@@ -213,13 +213,8 @@ QWidget *ReachInfoPage::buildBody()
         column->addWidget(row);
     }
 
-    StatusBar::Params status;
-    status.title = schemeRowTitle(tt(QStringLiteral("活动状态")));
-    status.titleWidth = 95;
-    status.captions = QStringList{QStringLiteral("停用"), QStringLiteral("启用")};
-    status.status = m_data.status.value_or(0) == 1;
+    StatusBar::Params status = schemeStatusParams(95, m_data.status, [this](qint64 value) { m_data.status = value; });
     status.padding = QMargins(15, 0, 15, 0);
-    status.onChanged = [this](bool on) { m_data.status = on ? 1 : 0; };
     auto *statusRow = new StatusBar(std::move(status));
     statusRow->setObjectName(QStringLiteral("reachStatus"));
     column->addWidget(statusRow);

@@ -55,8 +55,6 @@ constexpr int kPriceFieldWidth = 120;
 const QString kPhotoSuffix = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
 
 const QString kDaily = QStringLiteral("每天");
-const QString kWeekly = QStringLiteral("每周");
-const QString kMonthly = QStringLiteral("每月");
 
 // A number as a plain decimal in the firm's style: 12.5, 12 (never "12.0").
 QString plainNumber(double value)
@@ -368,19 +366,7 @@ QWidget *SpecialInfoPage::buildHead()
     m_name->setObjectName(QStringLiteral("specialName"));
     divided(m_name);
 
-    TwoDateSelector::Params dp;
-    dp.start = m_begin;
-    dp.end = m_end;
-    // The two days are not compared: an end before the start is sent as chosen.
-    dp.onChanged = [this](std::optional<QDateTime> start, std::optional<QDateTime> end) {
-        if (start)
-            m_begin = TimeUtils::dayStart(*start);
-        if (end)
-            m_end = TimeUtils::dayEnd(*end);
-        if (m_dates)
-            m_dates->setRange(m_begin, m_end);
-    };
-    m_dates = new TwoDateSelector(std::move(dp));
+    m_dates = schemeDays(this, &m_begin, &m_end, {});
     m_dates->setObjectName(QStringLiteral("specialDates"));
     QWidget *dateRow = schemeDateRow(m_dates, kTitleWidth);
     dateRow->setObjectName(QStringLiteral("specialDateRow"));
@@ -398,13 +384,8 @@ QWidget *SpecialInfoPage::buildHead()
     m_repeatRow->setObjectName(QStringLiteral("specialRepeat"));
     divided(m_repeatRow);
 
-    StatusBar::Params sp;
-    sp.title = schemeRowTitle(tt(QStringLiteral("活动状态")));
-    sp.titleWidth = kTitleWidth;
-    sp.captions = QStringList{QStringLiteral("停用"), QStringLiteral("启用")};
-    sp.status = m_data.status.value_or(0) == 1;
-    sp.onChanged = [this](bool on) { m_data.status = on ? 1 : 0; };
-    auto *status = new StatusBar(std::move(sp));
+    auto *status =
+        new StatusBar(schemeStatusParams(kTitleWidth, m_data.status, [this](qint64 value) { m_data.status = value; }));
     status->setObjectName(QStringLiteral("specialStatus"));
     divided(status);
 
@@ -491,9 +472,7 @@ void SpecialInfoPage::showHead()
     if (!m_head)
         return;
     m_windowRow->setSelected(m_window.whole ? 0 : 1, timeWindowText());
-    const QString type = m_data.repeatType.value_or(QString());
-    const int repeat = type == kWeekly ? 1 : type == kMonthly ? 2 : type == kDaily ? 0 : -1;
-    m_repeatRow->setSelected(repeat < 0 ? std::nullopt : std::optional<int>(repeat), repeatText());
+    m_repeatRow->setSelected(repeatIndexOf(m_data.repeatType.value_or(QString())), repeatText());
     m_customersRow->setSelected(m_data.tpList.value_or(QString()).isEmpty() ? 0 : 1, customersText());
     const bool hasRows = !listData.isEmpty();
     m_goodsActions->setVisible(hasRows);
@@ -529,7 +508,7 @@ QCoro::Task<void> SpecialInfoPage::selectTimeRange()
 
 QCoro::Task<void> SpecialInfoPage::chooseRepeat(int index)
 {
-    const QString type = index == 1 ? kWeekly : index == 2 ? kMonthly : kDaily;
+    const QString type = repeatTypeAt(index);
     if (type == kDaily) {
         m_data.repeatDays = QString();
     } else {
@@ -805,13 +784,7 @@ QCoro::Task<void> SpecialInfoPage::savePromoteSpecialInfo()
     m_saving = false;
     if (!answer.ok || answer.code != 0)
         co_return;
-    const std::optional<Json> id = dataValue(answer);
-    if (id && id->is_number_integer())
-        data.id = id->get<qint64>();
-    else if (id && id->is_string())
-        data.id = QString::fromStdString(id->get<std::string>()).toLongLong();
-    else
-        data.id = std::nullopt;
+    data.id = answeredId(answer);
     m_data = data;
     Toast::show(tt(QStringLiteral("保存成功！")));
     const QVariant result = QVariant::fromValue(data);
