@@ -48,7 +48,6 @@ namespace {
 const QString kHistoryKey = QStringLiteral("SearchGoods");
 const QString kPinnedKey = QStringLiteral("tpHistoryTopGoodsIdList");
 const QString kSkipKey = QStringLiteral("tpRecentSkipGoodsIdList");
-const QString kSortKey = QStringLiteral("billSelectGoodsSort");
 const QString kMark = QStringLiteral("┋");
 
 constexpr int kBackGlyph = 0xE7BA;
@@ -56,7 +55,6 @@ constexpr int kAddGlyph = 0xE6E0;
 constexpr int kClearGlyph = 59123;
 constexpr int kSortGlyph = 0xE7F2;
 constexpr int kRestoreGlyph = 0xE8BA;
-constexpr int kSortCount = 5;
 constexpr int kFooterHeight = 56;
 constexpr int kChipColumns = 3;
 constexpr int kChipRowGap = 12;
@@ -226,13 +224,9 @@ QCoro::Task<void> BillSearchGoodsPage::initialData()
     }
     m_historyRead = true;
 
-    const Json sort = Prefs::getInstance().getObject(kSortKey).value_or(Json::object());
-    if (sort.is_object()) {
-        if (const auto it = sort.find("sort_index"); it != sort.end() && it->is_number_integer())
-            m_sortIndex = std::clamp(int(it->get<qint64>()), 0, kSortCount - 1);
-        if (const auto it = sort.find("sort_asc"); it != sort.end() && it->is_boolean())
-            m_sortAsc = it->get<bool>();
-    }
+    const GoodsSort sort = storedGoodsSort();
+    m_sortIndex = sort.index;
+    m_sortAsc = sort.asc;
 
     if (isSalesSide()) {
         m_pinned = readIds(Prefs::getInstance().getString(kPinnedKey).value_or(QString()));
@@ -561,7 +555,7 @@ QCoro::Task<void> BillSearchGoodsPage::sortTradesByCode()
     if (!alive)
         co_return;
     scheduleRedraw();
-    Prefs::getInstance().putObject(kSortKey, Json{{"sort_index", 1}, {"sort_asc", m_sortAsc}});
+    storeGoodsSort({1, m_sortAsc});
 }
 
 QCoro::Task<void> BillSearchGoodsPage::restoreTrades()

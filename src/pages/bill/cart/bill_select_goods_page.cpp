@@ -48,7 +48,6 @@
 
 namespace {
 
-const QString kSortKey = QStringLiteral("billSelectGoodsSort");
 const QString kSideKey = QStringLiteral("showSideClass");
 const QString kMark = QStringLiteral("┋");
 
@@ -57,6 +56,15 @@ constexpr int kAscGlyph = 0xE7F2;
 constexpr int kServiceGlyph = 0xE311;
 constexpr int kComboGlyph = 0xE779;
 constexpr int kSearchGlyph = 59260;
+
+// The sort choices in the order of the server's sort types.
+// trcheck: shown
+constexpr QStringView kSortNames[BillSelectGoodsPage::kSortCount] = {u"创建时间", u"货号", u"品名", u"库存", u"价格"};
+constexpr QStringView kSortDescriptions[BillSelectGoodsPage::kSortCount] = {
+    u"按新建的商品时间排序", u"按货号排，注意字符串排序规则：7>11，07<11", u"按照货品名称的拼音首字母顺序",
+    u"按货品库存多少排序", u"按照价格大小排序"};
+// trcheck: end
+
 // The room of the quantity between "−" and "+": the editor sits at its own width at the row's end,
 // where a text that takes the free width would get none.
 constexpr int kQtyTextWidth = 50;
@@ -136,38 +144,12 @@ BillSelectGoodsPage::~BillSelectGoodsPage() = default;
 
 QString BillSelectGoodsPage::sortName(int index)
 {
-    switch (index) {
-    case 0:
-        return tt(QStringLiteral("创建时间"));
-    case 1:
-        return tt(QStringLiteral("货号"));
-    case 2:
-        return tt(QStringLiteral("品名"));
-    case 3:
-        return tt(QStringLiteral("库存"));
-    case 4:
-        return tt(QStringLiteral("价格"));
-    default:
-        return QString();
-    }
+    return choiceText(kSortNames, index);
 }
 
 QString BillSelectGoodsPage::sortDescription(int index)
 {
-    switch (index) {
-    case 0:
-        return tt(QStringLiteral("按新建的商品时间排序"));
-    case 1:
-        return tt(QStringLiteral("按货号排，注意字符串排序规则：7>11，07<11"));
-    case 2:
-        return tt(QStringLiteral("按照货品名称的拼音首字母顺序"));
-    case 3:
-        return tt(QStringLiteral("按货品库存多少排序"));
-    case 4:
-        return tt(QStringLiteral("按照价格大小排序"));
-    default:
-        return QString();
-    }
+    return choiceText(kSortDescriptions, index);
 }
 
 CartModel &BillSelectGoodsPage::cartModel()
@@ -212,15 +194,9 @@ QCoro::Task<void> BillSelectGoodsPage::initialData()
     co_await m_args.bm->loadTopGoodsList();
     if (!alive)
         co_return;
-    const Json sort = Prefs::getInstance().getObject(kSortKey).value_or(Json::object());
-    m_sortIndex = 0;
-    m_sortAsc = false;
-    if (sort.is_object()) {
-        if (const auto it = sort.find("sort_index"); it != sort.end() && it->is_number_integer())
-            m_sortIndex = std::clamp(int(it->get<qint64>()), 0, kSortCount - 1);
-        if (const auto it = sort.find("sort_asc"); it != sort.end() && it->is_boolean())
-            m_sortAsc = it->get<bool>();
-    }
+    const GoodsSort sort = storedGoodsSort();
+    m_sortIndex = sort.index;
+    m_sortAsc = sort.asc;
     refreshHeaderIcons();
 }
 
@@ -446,7 +422,7 @@ void BillSelectGoodsPage::setSortType(int index)
     if (index < 0 || index >= kSortCount)
         return;
     pickSortKey(index, m_sortIndex, m_sortAsc);
-    Prefs::getInstance().putObject(kSortKey, Json{{"sort_index", m_sortIndex}, {"sort_asc", m_sortAsc}});
+    storeGoodsSort({m_sortIndex, m_sortAsc});
     refreshHeaderIcons();
     loadListData(true);
 }
