@@ -84,6 +84,13 @@ void pickSortKey(int picked, int &index, bool &asc)
     }
 }
 
+QString choiceText(std::span<const QStringView> texts, int index)
+{
+    if (index < 0 || std::size_t(index) >= texts.size())
+        return QString();
+    return tt(texts[std::size_t(index)].toString());
+}
+
 ScanBanner buildScanBanner(ScanBannerParams params)
 {
     ScanBanner out;

@@ -2,8 +2,10 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringView>
 
 #include <functional>
+#include <span>
 
 class BarcodeKeyboardListener;
 class ExIconButton;
@@ -33,6 +35,10 @@ ExIconButton *sortSheetArrow(bool chosen, bool asc, const QColor &colour, const 
 // A key picked in a sort sheet: the key already chosen turns its order round, another key starts
 // descending.
 void pickSortKey(int picked, int &index, bool &asc);
+
+// The text of a choice (a sort sheet's name or description) by its index in the table of the
+// choices' fixed texts, translated; empty for an index outside the table.
+QString choiceText(std::span<const QStringView> texts, int index);
 
 // The list head of a page that filters by a scanned code: a hidden band showing the filter, with
 // a close glyph, inside the listener that hears the scanner.

@@ -11,7 +11,7 @@
 #include "pages/base/goods/goods_edit_page.h"
 #include "pages/bill/cart/cart_footer_parts.h"
 #include "pages/bill/cart/cart_page_ops.h"
-#include "pages/bill/cart/goods_swipe_row.h"
+#include "pages/bill/cart/goods_pick_row.h"
 #include "util/json.h"
 #include "util/prefs.h"
 #include "util/pub_function.h"
@@ -25,11 +25,10 @@
 #include "widgets/editor/qty_editor.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/focus_keeper.h"
-#include "widgets/goods/goods_image_widget.h"
-#include "widgets/goods/goods_type_label.h"
 #include "widgets/list/bottom_data_sheet.h"
 #include "widgets/list/super_selector.h"
 #include "widgets/route/routes.h"
+#include "widgets/screen/page_pieces.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/theme/theme.h"
@@ -49,16 +48,13 @@ namespace {
 const QString kHistoryKey = QStringLiteral("SearchGoods");
 const QString kPinnedKey = QStringLiteral("tpHistoryTopGoodsIdList");
 const QString kSkipKey = QStringLiteral("tpRecentSkipGoodsIdList");
-const QString kSortKey = QStringLiteral("billSelectGoodsSort");
 const QString kMark = QStringLiteral("┋");
-const QString kPhotoSuffix = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
 
 constexpr int kBackGlyph = 0xE7BA;
 constexpr int kAddGlyph = 0xE6E0;
 constexpr int kClearGlyph = 59123;
 constexpr int kSortGlyph = 0xE7F2;
 constexpr int kRestoreGlyph = 0xE8BA;
-constexpr int kSortCount = 5;
 constexpr int kFooterHeight = 56;
 constexpr int kChipColumns = 3;
 constexpr int kChipRowGap = 12;
@@ -76,11 +72,9 @@ struct SearchLook
     QColor primary;
     QColor chip;
     QColor hit = QColor::fromRgba(0xFFFF4500); // orange red
-    QColor orange = QColor::fromRgba(0xFFFF9800);
     QColor blue = QColor::fromRgba(0xFF2196F3);
     QColor red = QColor::fromRgba(0xFFF44336);
     QColor white = QColor::fromRgba(0xFFFFFFFF);
-    qreal nameSize = 14.2;
     qreal smallSize = 12;
     int pictureSize = 45;
     int iconSize = 22;
@@ -98,14 +92,6 @@ struct SearchLook
         return l;
     }
 };
-
-void fill(QWidget *w, const QColor &color)
-{
-    w->setAutoFillBackground(true);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, color);
-    w->setPalette(pal);
-}
 
 // An id list as stored: split at ",", each piece read leniently, so that an empty text gives 0.
 QList<qint64> readIds(const QString &text)
@@ -238,13 +224,9 @@ QCoro::Task<void> BillSearchGoodsPage::initialData()
     }
     m_historyRead = true;
 
-    const Json sort = Prefs::getInstance().getObject(kSortKey).value_or(Json::object());
-    if (sort.is_object()) {
-        if (const auto it = sort.find("sort_index"); it != sort.end() && it->is_number_integer())
-            m_sortIndex = std::clamp(int(it->get<qint64>()), 0, kSortCount - 1);
-        if (const auto it = sort.find("sort_asc"); it != sort.end() && it->is_boolean())
-            m_sortAsc = it->get<bool>();
-    }
+    const GoodsSort sort = storedGoodsSort();
+    m_sortIndex = sort.index;
+    m_sortAsc = sort.asc;
 
     if (isSalesSide()) {
         m_pinned = readIds(Prefs::getInstance().getString(kPinnedKey).value_or(QString()));
@@ -573,7 +555,7 @@ QCoro::Task<void> BillSearchGoodsPage::sortTradesByCode()
     if (!alive)
         co_return;
     scheduleRedraw();
-    Prefs::getInstance().putObject(kSortKey, Json{{"sort_index", 1}, {"sort_asc", m_sortAsc}});
+    storeGoodsSort({1, m_sortAsc});
 }
 
 QCoro::Task<void> BillSearchGoodsPage::restoreTrades()
@@ -602,7 +584,7 @@ void BillSearchGoodsPage::buildSearchRow()
     const SearchLook look = SearchLook::current();
     m_searchRow = new QWidget(this);
     m_searchRow->setObjectName(QStringLiteral("searchRow"));
-    fill(m_searchRow, look.card);
+    fillBackground(m_searchRow, look.card);
     auto *row = new QHBoxLayout(m_searchRow);
     row->setContentsMargins(5, 10, 5, 10);
     row->setSpacing(5);
@@ -731,7 +713,7 @@ void BillSearchGoodsPage::refreshPanel()
     const SearchLook look = SearchLook::current();
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("startContent"));
-    fill(content, look.card);
+    fillBackground(content, look.card);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(kPanelPadding, 10, kPanelPadding, 15);
     column->setSpacing(10);
@@ -776,37 +758,12 @@ QWidget *BillSearchGoodsPage::buildListItem(int, const BillGoodsData &goods)
     const SearchLook look = SearchLook::current();
     BM *bm = m_args.bm;
     const qint64 id = goodsIdOf(goods);
-    auto *item = new QWidget;
-    item->setObjectName(QStringLiteral("goodsRow"));
-    item->setProperty("goodsId", id);
-    auto *row = new QHBoxLayout(item);
-    row->setContentsMargins(10, 8, 8, 8);
-    row->setSpacing(8);
-
-    if (!goods.photo.isEmpty()) {
-        GoodsImageWidget::Params p;
-        p.url = goods.photo;
-        p.size = look.pictureSize;
-        p.suffix = kPhotoSuffix;
-        row->addWidget(new GoodsImageWidget(p), 0, Qt::AlignTop);
-    }
-
-    auto *middle = new QVBoxLayout;
-    middle->setSpacing(3);
-    auto *nameRow = new QHBoxLayout;
-    nameRow->setSpacing(4);
-    if (goods.type != 0)
-        nameRow->addWidget(new GoodsTypeLabel({goods.type}), 0, Qt::AlignTop);
-    SuperRichText::Options nameOptions;
-    nameOptions.style = RichTextStyle{look.nameSize, 400, look.text};
-    nameOptions.maxLines = 2;
-    nameOptions.overflow = TextOverflow::Ellipsis;
+    GoodsPickRowParts parts;
+    parts.pictureSize = look.pictureSize;
     const QString typed = m_field ? m_field->text() : QString();
-    auto *nameText = new SuperRichText({MarkerText(kMark, RichTextStyle{std::nullopt, 700, look.hit})},
-                                       SuperSelector::markHits(goods.code + goods.name, typed), nameOptions);
-    nameText->setObjectName(QStringLiteral("goodsName"));
-    nameRow->addWidget(nameText, 1);
-    middle->addLayout(nameRow);
+    parts.name = SuperSelector::markHits(goods.code + goods.name, typed);
+    parts.nameWeight = 400;
+    parts.nameMarkers = {MarkerText(kMark, RichTextStyle{std::nullopt, 700, look.hit})};
 
     // The goods' cart line of this grid, when the cart holds one.
     const CartGoods *line = nullptr;
@@ -820,34 +777,20 @@ QWidget *BillSearchGoodsPage::buildListItem(int, const BillGoodsData &goods)
             rowPriceMasked() ? QStringLiteral("***") : roundToPrice(goods.price, {.def = tt(QStringLiteral("未定价"))});
     SuperRichText::Options small;
     small.style = RichTextStyle{look.smallSize, 400, look.grey};
-    auto *priceText =
+    parts.price =
         new SuperRichText({MarkerText(kMark, RichTextStyle{std::nullopt, 400, look.blue})},
                           tt(QStringLiteral("单价")) + tt(QStringLiteral("：")) + kMark + price + kMark, small);
-    priceText->setObjectName(QStringLiteral("goodsPrice"));
-    middle->addWidget(priceText);
 
     const WhseData &whse = m_args.expand ? bm->warehouseEx() : bm->warehouse();
-    auto *stock = new SuperRichText(
+    parts.stock = new SuperRichText(
         {MarkerText(kMark, RichTextStyle{std::nullopt, 400, goods.stockQty < 0 ? look.hit : look.grey})},
         whse.name + tt(QStringLiteral("：")) + kMark + roundToQty(goods.stockQty) + kMark, small);
-    stock->setObjectName(QStringLiteral("goodsStock"));
-    middle->addWidget(stock);
-    row->addLayout(middle, 1);
 
-    auto *right = new QVBoxLayout;
-    right->setSpacing(4);
-    right->addStretch(1);
     const double inBill = bm->getGoodsSumCartQty(id);
-    if (inBill != 0) {
-        auto *badge = plainLabel(tt(QStringLiteral("本单已选")) + tt(QStringLiteral("：")) + roundToQty(inBill) +
-                                     goods.unitName.value_or(QString()),
-                                 look.smallSize, look.white);
-        badge->setObjectName(QStringLiteral("inBillBadge"));
-        fill(badge, look.orange);
-        badge->setContentsMargins(5, 1, 5, 1);
-        right->addWidget(badge, 0, Qt::AlignRight);
-    }
-    QtyEditor::Params q;
+    if (inBill != 0)
+        parts.inBill = tt(QStringLiteral("本单已选")) + tt(QStringLiteral("：")) + roundToQty(inBill) +
+                       goods.unitName.value_or(QString());
+    QtyEditor::Params &q = parts.qty;
     if (line)
         q.qty = m_cart->getCartQty(id);
     q.isSpec = goods.needSelectSku(bm->typeId, m_args.expand, Firm::cfg().batchGoodsFlow.optional().value_or(0));
@@ -868,22 +811,12 @@ QWidget *BillSearchGoodsPage::buildListItem(int, const BillGoodsData &goods)
         takeFocusAway();
         setQty(id, text);
     };
-    auto *editor = new QtyEditor(q);
-    editor->setObjectName(QStringLiteral("qtyEditor"));
-    right->addWidget(editor, 0, Qt::AlignRight);
-    row->addLayout(right);
 
-    // The row covers its swipe action until it slides aside.
-    fill(item, look.card);
-    ExButton::Params a;
-    a.text = tt(QStringLiteral("置顶"));
-    a.style = TextStyle{14, QFont::Normal, look.white};
-    a.color = look.blue;
-    a.radius = 0;
-    a.onPressed = [this, id] { pinRow(id); };
-    auto *action = new ExButton(a);
-    action->setObjectName(QStringLiteral("swipeAction"));
-    return new GoodsSwipeRow(item, action, kSwipeShare);
+    parts.action = tt(QStringLiteral("置顶"));
+    parts.actionColor = look.blue;
+    parts.onAction = [this, id] { pinRow(id); };
+    parts.actionShare = kSwipeShare;
+    return buildGoodsPickRow(goods, std::move(parts));
 }
 
 void BillSearchGoodsPage::onPressedItem(const BillGoodsData &row)
@@ -926,7 +859,7 @@ QWidget *BillSearchGoodsPage::buildListFooter()
     auto *footer = new QWidget;
     footer->setObjectName(QStringLiteral("searchFooter"));
     footer->setFixedHeight(kFooterHeight);
-    fill(footer, look.card);
+    fillBackground(footer, look.card);
     auto *row = new QHBoxLayout(footer);
     row->setContentsMargins(10, 6, 10, 6);
     row->setSpacing(8);

@@ -13,7 +13,7 @@
 #include "pages/bill/cart/bill_select_combo_page.h"
 #include "pages/bill/cart/cart_footer_parts.h"
 #include "pages/bill/cart/cart_page_ops.h"
-#include "pages/bill/cart/goods_swipe_row.h"
+#include "pages/bill/cart/goods_pick_row.h"
 #include "pages/bill/info/service_goods_info_page.h"
 #include "util/prefs.h"
 #include "util/pub_function.h"
@@ -25,8 +25,6 @@
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/qty_editor.h"
 #include "widgets/focus_keeper.h"
-#include "widgets/goods/goods_image_widget.h"
-#include "widgets/goods/goods_type_label.h"
 #include "widgets/layout/offset_height.h"
 #include "widgets/list/bottom_data_sheet.h"
 #include "widgets/list/goods_class_side_bar.h"
@@ -50,7 +48,6 @@
 
 namespace {
 
-const QString kSortKey = QStringLiteral("billSelectGoodsSort");
 const QString kSideKey = QStringLiteral("showSideClass");
 const QString kMark = QStringLiteral("┋");
 
@@ -59,6 +56,15 @@ constexpr int kAscGlyph = 0xE7F2;
 constexpr int kServiceGlyph = 0xE311;
 constexpr int kComboGlyph = 0xE779;
 constexpr int kSearchGlyph = 59260;
+
+// The sort choices in the order of the server's sort types.
+// trcheck: shown
+constexpr QStringView kSortNames[BillSelectGoodsPage::kSortCount] = {u"创建时间", u"货号", u"品名", u"库存", u"价格"};
+constexpr QStringView kSortDescriptions[BillSelectGoodsPage::kSortCount] = {
+    u"按新建的商品时间排序", u"按货号排，注意字符串排序规则：7>11，07<11", u"按照货品名称的拼音首字母顺序",
+    u"按货品库存多少排序", u"按照价格大小排序"};
+// trcheck: end
+
 // The room of the quantity between "−" and "+": the editor sits at its own width at the row's end,
 // where a text that takes the free width would get none.
 constexpr int kQtyTextWidth = 50;
@@ -74,8 +80,6 @@ struct PickLook
     QColor orange = QColor::fromRgba(0xFFFF9800);
     QColor bannerBand = QColor::fromRgba(0xFFFFF8E1);
     QColor blue = QColor::fromRgba(0xFF2196F3);
-    QColor white = QColor::fromRgba(0xFFFFFFFF);
-    qreal nameSize = 14.2;
     qreal smallSize = 12;
     int pictureSize = 55;
     int sideWidth = 90;
@@ -140,38 +144,12 @@ BillSelectGoodsPage::~BillSelectGoodsPage() = default;
 
 QString BillSelectGoodsPage::sortName(int index)
 {
-    switch (index) {
-    case 0:
-        return tt(QStringLiteral("创建时间"));
-    case 1:
-        return tt(QStringLiteral("货号"));
-    case 2:
-        return tt(QStringLiteral("品名"));
-    case 3:
-        return tt(QStringLiteral("库存"));
-    case 4:
-        return tt(QStringLiteral("价格"));
-    default:
-        return QString();
-    }
+    return choiceText(kSortNames, index);
 }
 
 QString BillSelectGoodsPage::sortDescription(int index)
 {
-    switch (index) {
-    case 0:
-        return tt(QStringLiteral("按新建的商品时间排序"));
-    case 1:
-        return tt(QStringLiteral("按货号排，注意字符串排序规则：7>11，07<11"));
-    case 2:
-        return tt(QStringLiteral("按照货品名称的拼音首字母顺序"));
-    case 3:
-        return tt(QStringLiteral("按货品库存多少排序"));
-    case 4:
-        return tt(QStringLiteral("按照价格大小排序"));
-    default:
-        return QString();
-    }
+    return choiceText(kSortDescriptions, index);
 }
 
 CartModel &BillSelectGoodsPage::cartModel()
@@ -216,15 +194,9 @@ QCoro::Task<void> BillSelectGoodsPage::initialData()
     co_await m_args.bm->loadTopGoodsList();
     if (!alive)
         co_return;
-    const Json sort = Prefs::getInstance().getObject(kSortKey).value_or(Json::object());
-    m_sortIndex = 0;
-    m_sortAsc = false;
-    if (sort.is_object()) {
-        if (const auto it = sort.find("sort_index"); it != sort.end() && it->is_number_integer())
-            m_sortIndex = std::clamp(int(it->get<qint64>()), 0, kSortCount - 1);
-        if (const auto it = sort.find("sort_asc"); it != sort.end() && it->is_boolean())
-            m_sortAsc = it->get<bool>();
-    }
+    const GoodsSort sort = storedGoodsSort();
+    m_sortIndex = sort.index;
+    m_sortAsc = sort.asc;
     refreshHeaderIcons();
 }
 
@@ -450,7 +422,7 @@ void BillSelectGoodsPage::setSortType(int index)
     if (index < 0 || index >= kSortCount)
         return;
     pickSortKey(index, m_sortIndex, m_sortAsc);
-    Prefs::getInstance().putObject(kSortKey, Json{{"sort_index", m_sortIndex}, {"sort_asc", m_sortAsc}});
+    storeGoodsSort({m_sortIndex, m_sortAsc});
     refreshHeaderIcons();
     loadListData(true);
 }
@@ -614,67 +586,26 @@ QWidget *BillSelectGoodsPage::buildListItem(int, const BillGoodsData &goods)
     const PickLook look = PickLook::current();
     BM *bm = m_args.bm;
     const qint64 id = goodsIdOf(goods);
-    auto *item = new QWidget;
-    item->setObjectName(QStringLiteral("goodsRow"));
-    item->setProperty("goodsId", id);
-    auto *row = new QHBoxLayout(item);
-    row->setContentsMargins(10, 8, 8, 8);
-    row->setSpacing(8);
-
-    if (!goods.photo.isEmpty()) {
-        GoodsImageWidget::Params p;
-        p.url = goods.photo;
-        p.size = look.pictureSize;
-        auto *picture = new GoodsImageWidget(p);
-        row->addWidget(picture, 0, Qt::AlignTop);
-    }
-
-    auto *middle = new QVBoxLayout;
-    middle->setSpacing(3);
-    auto *nameRow = new QHBoxLayout;
-    nameRow->setSpacing(4);
-    if (goods.type != 0)
-        nameRow->addWidget(new GoodsTypeLabel({goods.type}), 0, Qt::AlignTop);
-    const QString name = BaseField::codeFirst() ? goods.code + goods.name : goods.name + goods.code;
-    SuperRichText::Options nameOptions;
-    nameOptions.style = RichTextStyle{look.nameSize, 700, look.text};
-    nameOptions.maxLines = 2;
-    nameOptions.overflow = TextOverflow::Ellipsis;
-    auto *nameText = new SuperRichText({}, name, nameOptions);
-    nameText->setObjectName(QStringLiteral("goodsName"));
-    nameRow->addWidget(nameText, 1);
-    middle->addLayout(nameRow);
+    GoodsPickRowParts parts;
+    parts.pictureSize = look.pictureSize;
+    parts.name = BaseField::codeFirst() ? goods.code + goods.name : goods.name + goods.code;
 
     PriceText::Params price;
     price.price = goods.price;
     price.hidden = pricesMasked();
     price.priceStyle = TextStyle{13, QFont::Normal, look.text};
-    auto *priceText = new PriceText(price);
-    priceText->setObjectName(QStringLiteral("goodsPrice"));
-    middle->addWidget(priceText, 0, Qt::AlignLeft);
+    parts.price = new PriceText(price);
 
     const WhseData &whse = m_args.expand ? bm->warehouseEx() : bm->warehouse();
-    auto *stock = markedText(whse.name + QStringLiteral("\n") + kMark + roundToQty(goods.stockQty) +
+    parts.stock = markedText(whse.name + QStringLiteral("\n") + kMark + roundToQty(goods.stockQty) +
                                  goods.unitName.value_or(QString()) + kMark,
                              look.smallSize, look.grey, look.orange, std::nullopt, 400);
-    stock->setObjectName(QStringLiteral("goodsStock"));
-    middle->addWidget(stock);
-    row->addLayout(middle, 1);
 
-    auto *right = new QVBoxLayout;
-    right->setSpacing(4);
-    right->addStretch(1);
     const double inBill = bm->getGoodsSumCartQty(id);
-    if (inBill != 0) {
-        auto *badge = plainLabel(tt(QStringLiteral("已选")) + QStringLiteral(" ") + roundToQty(inBill) +
-                                     goods.unitName.value_or(QString()),
-                                 look.smallSize, look.white);
-        badge->setObjectName(QStringLiteral("inBillBadge"));
-        fillBackground(badge, look.orange);
-        badge->setContentsMargins(5, 1, 5, 1);
-        right->addWidget(badge, 0, Qt::AlignRight);
-    }
-    QtyEditor::Params q;
+    if (inBill != 0)
+        parts.inBill =
+            tt(QStringLiteral("已选")) + QStringLiteral(" ") + roundToQty(inBill) + goods.unitName.value_or(QString());
+    QtyEditor::Params &q = parts.qty;
     q.qty = m_cart ? m_cart->getCartQty(id) : 0;
     q.isSpec = needsSheet(goods);
     q.text = qtyCaption(goods);
@@ -684,23 +615,13 @@ QWidget *BillSelectGoodsPage::buildListItem(int, const BillGoodsData &goods)
     q.onMinus = [this, id] { addQty(id, -1); };
     q.onSelectSpec = [this, id] { openSheet(id); };
     q.onInput = [this, id](const QString &text) { setQty(id, text); };
-    auto *editor = new QtyEditor(q);
-    editor->setObjectName(QStringLiteral("qtyEditor"));
-    right->addWidget(editor, 0, Qt::AlignRight);
-    row->addLayout(right);
 
-    // The row covers its swipe action until it slides aside.
-    fillBackground(item, look.card);
     const bool pinned = isPinned(id);
-    ExButton::Params a;
-    a.text = pinned ? tt(QStringLiteral("取消")) : tt(QStringLiteral("置顶"));
-    a.style = TextStyle{14, QFont::Normal, look.white};
-    a.color = pinned ? look.grey : look.blue;
-    a.radius = 0;
-    a.onPressed = [this, id, pinned] { swipeAction(id, pinned); };
-    auto *action = new ExButton(a);
-    action->setObjectName(QStringLiteral("swipeAction"));
-    return new GoodsSwipeRow(item, action, kSwipeShare);
+    parts.action = pinned ? tt(QStringLiteral("取消")) : tt(QStringLiteral("置顶"));
+    parts.actionColor = pinned ? look.grey : look.blue;
+    parts.onAction = [this, id, pinned] { swipeAction(id, pinned); };
+    parts.actionShare = kSwipeShare;
+    return buildGoodsPickRow(goods, std::move(parts));
 }
 
 void BillSelectGoodsPage::onPressedItem(const BillGoodsData &row)

@@ -3,6 +3,7 @@
 #include "entity/base/goods_class_entity.h"
 #include "entity/bill/bill_goods_entity.h"
 #include "pages/bill/cart/bill_cart_args.h"
+#include "pages/bill/cart/cart_page_ops.h"
 #include "util/deferred_call.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
@@ -41,7 +42,7 @@ public:
     const Args &args() const { return m_args; }
 
     // The sort choices: index 0 to 4, their names and descriptions.
-    static constexpr int kSortCount = 5;
+    static constexpr int kSortCount = kGoodsSortCount;
     static QString sortName(int index);
     static QString sortDescription(int index);
     // How long the filter banner takes to fade in or out.

@@ -36,44 +36,23 @@ constexpr int kCheckGlyph = 58906;
 constexpr int kAddGlyph = 0xE6E1;
 
 // The sizes and colours of the page, from the theme in force.
-struct BatchInLook
+struct BatchInLook : EntryLook
 {
-    QColor text;
-    QColor grey = QColor::fromRgba(0xFF999999);
     QColor green = QColor::fromRgba(0xFF59B21E);
     QColor orange = QColor::fromRgba(0xFFFB7135);
-    QColor expired = QColor::fromRgba(0xFFBE73CC);
-    QColor primary;
     qreal baseSize = 11;
     qreal smallSize = 12;
     qreal codeSize = 13;
     qreal figureSize = 13.6;
-    qreal headerSize = 12.5;
     int headerHeight = 60;
-    int padding = 12;
 
-    static BatchInLook current()
-    {
-        const auto &theme = currentTheme();
-        BatchInLook look;
-        look.text = theme.components.textColor;
-        look.primary = theme.general.primary;
-        return look;
-    }
+    static BatchInLook current() { return {EntryLook::current()}; }
 };
 
 // A row of three cells in the proportions 4 : 3 : 4.
 QWidget *threeCells(QWidget *left, QWidget *middle, QWidget *right, int height)
 {
-    return entryCells(
-        left, middle, right,
-        {.factors = {4, 3, 4}, .padding = BatchInLook::current().padding, .height = height, .fixedHeight = false});
-}
-
-QLabel *headerLabel(const QString &text, Qt::Alignment align)
-{
-    const BatchInLook look = BatchInLook::current();
-    return entryHeaderLabel(text, look.headerSize, look.grey, align);
+    return entryCells(left, middle, right, {.factors = {4, 3, 4}, .height = height});
 }
 
 } // namespace
@@ -83,21 +62,13 @@ CartBatchIn::CartBatchIn(CartGoods &goods, BM &bm, QWidget *parent)
 {
     setObjectName(QStringLiteral("CartBatchIn"));
     loadData();
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     m_head =
         new CartSelectSkuHead(m_goods, GoodsItemType::BATCH, m_bm, [this](const SkuKey &ids, const SkuNames &names) {
             m_idMap = ids;
             m_nameMap = names;
             refresh();
         });
-    m_head->setContentsMargins(12, 0, 12, 0);
-    column->addWidget(m_head);
-    m_body = new QVBoxLayout;
-    m_body->setContentsMargins(0, 0, 0, 0);
-    m_body->setSpacing(0);
-    column->addLayout(m_body);
+    m_body = layOutEntryPage(this, m_head, 0);
     // The line notifies after every change made to it, here or elsewhere on the sheet.
     connect(m_bm.notifier(), &BillNotifier::changed, this, &CartBatchIn::refresh);
     refresh();
@@ -105,18 +76,7 @@ CartBatchIn::CartBatchIn(CartGoods &goods, BM &bm, QWidget *parent)
 
 void CartBatchIn::loadData()
 {
-    if (!m_goods.specList.isEmpty()) {
-        sku_level::setId(m_idMap, 0, m_goods.specList.first().id.optional().value_or(0));
-        sku_level::setName(m_nameMap, 0, m_goods.specList.first().name);
-    }
-    if (!m_goods.colorList.isEmpty()) {
-        sku_level::setId(m_idMap, 2, m_goods.colorList.first().id.optional().value_or(0));
-        sku_level::setName(m_nameMap, 2, m_goods.colorList.first().name);
-    }
-    if (!m_goods.sizeList.isEmpty()) {
-        sku_level::setId(m_idMap, 1, m_goods.sizeList.first().id.optional().value_or(0));
-        sku_level::setName(m_nameMap, 1, m_goods.sizeList.first().name);
-    }
+    pointAtFirstOptions(m_goods, m_idMap, m_nameMap);
     // Only the batch form reads the stock batches (book stock and cost of a typed batch): nothing
     // waits for them.
     m_goods.fillStockBatchList(m_idMap);
@@ -358,10 +318,11 @@ QWidget *CartBatchIn::buildHeader(GoodsSku *sku)
 {
     const BatchInLook look = BatchInLook::current();
     const qsizetype count = sku ? sku->batchs.size() : 0;
-    QLabel *countLabel = headerLabel(ttArgs(QStringLiteral("共%s个批次"), {QString::number(count)}), Qt::AlignLeft);
+    QLabel *countLabel =
+        entryHeaderLabel(ttArgs(QStringLiteral("共%s个批次"), {QString::number(count)}), Qt::AlignLeft);
     countLabel->setObjectName(QStringLiteral("batchCount"));
     QLabel *priceTitle =
-        headerLabel(tt(stockTake() ? QStringLiteral("盈亏数") : QStringLiteral("单价")), Qt::AlignCenter);
+        entryHeaderLabel(tt(stockTake() ? QStringLiteral("盈亏数") : QStringLiteral("单价")), Qt::AlignCenter);
     priceTitle->setObjectName(QStringLiteral("priceTitle"));
     QWidget *group = nullptr;
     if (sku && !sku->batchs.isEmpty()) {

@@ -14,7 +14,6 @@
 #include "util/translate.h"
 #include "util/ui_seam.h"
 #include "widgets/button/ex_icon_button.h"
-#include "widgets/button/menu_button.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/editor/qty_editor.h"
 #include "widgets/layout/retire_layout.h"
@@ -32,44 +31,22 @@
 namespace {
 
 constexpr int kEditGlyph = 58945;
-constexpr int kLevelGlyph = 0xE70D;
 
 // The sizes and colours of the page, from the theme in force.
-struct BatchOutLook
+struct BatchOutLook : EntryLook
 {
-    QColor text;
-    QColor grey = QColor::fromRgba(0xFF999999);
     QColor orange = QColor::fromRgba(0xFFFB7135);
-    QColor expired = QColor::fromRgba(0xFFBE73CC);
     QColor warn = QColor::fromRgba(0xFFEEA300);
-    QColor primary;
-    qreal headerSize = 12.5;
     qreal priceSize = 13.6;
     int headerHeight = 40;
-    int padding = 12;
 
-    static BatchOutLook current()
-    {
-        const auto &theme = currentTheme();
-        BatchOutLook look;
-        look.text = theme.components.textColor;
-        look.primary = theme.general.primary;
-        return look;
-    }
+    static BatchOutLook current() { return {EntryLook::current()}; }
 };
 
 // A row of three cells in the proportions 3 : 3 : 4.
 QWidget *threeCells(QWidget *left, QWidget *middle, QWidget *right, int height)
 {
-    return entryCells(
-        left, middle, right,
-        {.factors = {3, 3, 4}, .padding = BatchOutLook::current().padding, .height = height, .fixedHeight = true});
-}
-
-QLabel *headerLabel(const QString &text, Qt::Alignment align)
-{
-    const BatchOutLook look = BatchOutLook::current();
-    return entryHeaderLabel(text, look.headerSize, look.grey, align);
+    return entryCells(left, middle, right, {.factors = {3, 3, 4}, .height = height, .fixedHeight = true});
 }
 
 SuperRichText *marked(const QString &text, RichTextStyle base, RichTextStyle emphasis,
@@ -98,29 +75,10 @@ CartBatchOut::CartBatchOut(CartGoods &goods, BM &bm, QWidget *parent)
     : QWidget(parent), m_goods(goods), m_bm(bm), m_idMap(sku_level::emptyIds()), m_nameMap(sku_level::emptyNames())
 {
     setObjectName(QStringLiteral("CartBatchOut"));
-    if (!m_goods.specList.isEmpty()) {
-        sku_level::setId(m_idMap, 0, m_goods.specList.first().id.optional().value_or(0));
-        sku_level::setName(m_nameMap, 0, m_goods.specList.first().name);
-    }
-    if (!m_goods.colorList.isEmpty()) {
-        sku_level::setId(m_idMap, 2, m_goods.colorList.first().id.optional().value_or(0));
-        sku_level::setName(m_nameMap, 2, m_goods.colorList.first().name);
-    }
-    if (!m_goods.sizeList.isEmpty()) {
-        sku_level::setId(m_idMap, 1, m_goods.sizeList.first().id.optional().value_or(0));
-        sku_level::setName(m_nameMap, 1, m_goods.sizeList.first().name);
-    }
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    pointAtFirstOptions(m_goods, m_idMap, m_nameMap);
     m_head = new CartSelectSkuHead(m_goods, GoodsItemType::BATCH, m_bm,
                                    [this](const SkuKey &ids, const SkuNames &names) { skuChosen(ids, names); });
-    m_head->setContentsMargins(12, 0, 12, 0);
-    column->addWidget(m_head);
-    m_body = new QVBoxLayout;
-    m_body->setContentsMargins(0, 0, 0, 0);
-    m_body->setSpacing(0);
-    column->addLayout(m_body);
+    m_body = layOutEntryPage(this, m_head, 0);
     // The line notifies after every change made to it, here or elsewhere on the sheet.
     connect(m_bm.notifier(), &BillNotifier::changed, this, &CartBatchOut::refresh);
     refresh();
@@ -337,9 +295,9 @@ QWidget *CartBatchOut::buildHeader()
 {
     const BatchOutLook look = BatchOutLook::current();
     QLabel *count =
-        headerLabel(ttArgs(QStringLiteral("当前共%s个批次"), {QString::number(m_rows.size())}), Qt::AlignLeft);
+        entryHeaderLabel(ttArgs(QStringLiteral("当前共%s个批次"), {QString::number(m_rows.size())}), Qt::AlignLeft);
     count->setObjectName(QStringLiteral("batchCount"));
-    QLabel *qty = headerLabel(tt(QStringLiteral("数量")), Qt::AlignCenter);
+    QLabel *qty = entryHeaderLabel(tt(QStringLiteral("数量")), Qt::AlignCenter);
     qty->setObjectName(QStringLiteral("qtyTitle"));
     QWidget *header = threeCells(count, priceTitle(), qty, look.headerHeight);
     header->setObjectName(QStringLiteral("batchHeader"));
@@ -350,39 +308,17 @@ QWidget *CartBatchOut::priceTitle()
 {
     QWidget *shown = nullptr;
     if (m_bm.typeId == 4 || m_bm.typeId == 5) {
-        QStringList items;
-        QList<qint64> ids;
-        int selected = -1;
-        for (const PriceLevelData &level : Firm::priceLevelList) {
-            if (UserRights::isCostLevel(level))
-                continue;
-            const qint64 id = level.id.optional().value_or(0);
-            if (m_goods.levelId && *m_goods.levelId == id)
-                selected = int(items.size());
-            items << level.name.optional().value_or(QString());
-            ids << id;
-        }
-        if (m_goods.cartState == 0 && !items.isEmpty()) {
-            const BatchOutLook look = BatchOutLook::current();
-            MenuButton::Params p;
-            p.items = items;
-            p.selectedIndex = selected;
-            p.icon = kLevelGlyph;
-            p.iconSize = 14;
-            p.iconColor = look.grey;
-            p.menuTextStyle = TextStyle{13, QFont::Normal, look.text};
-            p.selectedTextStyle = TextStyle{look.headerSize, QFont::Normal, look.grey};
+        if (m_goods.cartState == 0 && offersPriceLevels()) {
             QPointer<CartBatchOut> self(this);
-            p.onSelected = [self, ids](int index) {
-                if (self && index >= 0 && index < ids.size())
-                    self->choosePriceLevel(ids.at(index));
-            };
-            shown = new MenuButton(p);
+            shown = priceLevelMenu(m_goods, [self](qint64 levelId) {
+                if (self)
+                    self->choosePriceLevel(levelId);
+            });
         } else if (m_goods.cartState == 2) {
-            shown = headerLabel(tt(QStringLiteral("换入价格")), Qt::AlignCenter);
+            shown = entryHeaderLabel(tt(QStringLiteral("换入价格")), Qt::AlignCenter);
         }
     } else {
-        shown = headerLabel(tt(QStringLiteral("价格")), Qt::AlignCenter);
+        shown = entryHeaderLabel(tt(QStringLiteral("价格")), Qt::AlignCenter);
     }
     if (shown)
         shown->setObjectName(QStringLiteral("priceTitle"));

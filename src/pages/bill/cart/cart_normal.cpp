@@ -14,7 +14,6 @@
 #include "util/translate.h"
 #include "util/ui_seam.h"
 #include "widgets/button/ex_icon_button.h"
-#include "widgets/button/menu_button.h"
 #include "widgets/card/ex_icon.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/editor/click_item.h"
@@ -37,30 +36,23 @@ namespace {
 
 constexpr int kCheckGlyph = 58906;
 constexpr int kEditGlyph = 58945;
-constexpr int kLevelGlyph = 0xE70D;
 
 // The sizes and colours of the page, from the theme in force.
-struct NormalLook
+struct NormalLook : EntryLook
 {
-    QColor text;
-    QColor grey = QColor::fromRgba(0xFF999999);
     QColor surplus = QColor::fromRgba(0xFFFF9800);
     QColor loss = QColor::fromRgba(0xFF4CAF50);
-    QColor primary;
     QColor divider;
     QColor snFill;
     qreal nameSize = 14;
     qreal smallSize = 12;
-    qreal headerSize = 12.5;
     int rowHeight = 52;
     int padding = 12;
 
     static NormalLook current()
     {
         const auto &theme = currentTheme();
-        NormalLook look;
-        look.text = theme.components.textColor;
-        look.primary = theme.general.primary;
+        NormalLook look{EntryLook::current()};
         look.divider = theme.general.divider;
         look.snFill = theme.general.scaffoldBackground;
         return look;
@@ -75,15 +67,12 @@ bool inTypes(qint64 type, std::initializer_list<qint64> types)
 // A row of three cells in the proportions 4 : 3 : 5.
 QWidget *threeCells(QWidget *left, QWidget *middle, QWidget *right, int height)
 {
-    return entryCells(
-        left, middle, right,
-        {.factors = {4, 3, 5}, .padding = NormalLook::current().padding, .height = height, .fixedHeight = false});
+    return entryCells(left, middle, right, {.factors = {4, 3, 5}, .height = height});
 }
 
-QLabel *headerLabel(const QString &text, Qt::Alignment align = Qt::AlignCenter)
+QLabel *headerLabel(const QString &text)
 {
-    const NormalLook look = NormalLook::current();
-    return entryHeaderLabel(text, look.headerSize, look.grey, align);
+    return entryHeaderLabel(text, Qt::AlignCenter);
 }
 
 } // namespace
@@ -94,20 +83,12 @@ CartNormal::CartNormal(bool isSecond, CartGoods &goods, BM &bm, QWidget *parent)
 {
     setObjectName(QStringLiteral("cartNormal"));
     initList();
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
     m_head = new CartSelectSkuHead(m_goods, m_itemType, m_bm, [this](const SkuKey &ids, const SkuNames &names) {
         m_idMap = ids;
         m_nameMap = names;
         refresh();
     });
-    m_head->setContentsMargins(12, 0, 12, 0);
-    column->addWidget(m_head);
-    m_body = new QVBoxLayout;
-    m_body->setContentsMargins(0, 0, 0, 0);
-    m_body->setSpacing(0);
-    column->addLayout(m_body);
+    m_body = layOutEntryPage(this, m_head, 6);
     // The line notifies after every change made to it, here or elsewhere on the sheet.
     connect(m_bm.notifier(), &BillNotifier::changed, this, &CartNormal::refresh);
     refresh();
@@ -119,24 +100,9 @@ void CartNormal::initList()
     const qint64 specCount = std::max<qint64>(m_goods.specList.size(), m_goods.specCount);
     const qint64 sizeCount = std::max<qint64>(m_goods.sizeList.size(), m_goods.sizeCount);
     const qint64 colorCount = std::max<qint64>(m_goods.colorList.size(), m_goods.colorCount);
-    const auto firstSpec = [this] {
-        if (m_goods.specList.isEmpty())
-            return;
-        sku_level::setId(m_idMap, 0, m_goods.specList.first().id.optional().value_or(0));
-        sku_level::setName(m_nameMap, 0, m_goods.specList.first().name);
-    };
-    const auto firstColor = [this] {
-        if (m_goods.colorList.isEmpty())
-            return;
-        sku_level::setId(m_idMap, 2, m_goods.colorList.first().id.optional().value_or(0));
-        sku_level::setName(m_nameMap, 2, m_goods.colorList.first().name);
-    };
-    const auto firstSize = [this] {
-        if (m_goods.sizeList.isEmpty())
-            return;
-        sku_level::setId(m_idMap, 1, m_goods.sizeList.first().id.optional().value_or(0));
-        sku_level::setName(m_nameMap, 1, m_goods.sizeList.first().name);
-    };
+    const auto firstSpec = [this] { pointAtFirstOption(m_goods, 0, m_idMap, m_nameMap); };
+    const auto firstColor = [this] { pointAtFirstOption(m_goods, 2, m_idMap, m_nameMap); };
+    const auto firstSize = [this] { pointAtFirstOption(m_goods, 1, m_idMap, m_nameMap); };
     if (specCount > 1 || (sizeCount == 0 && colorCount == 0)) {
         m_itemType = GoodsItemType::SPEC;
         firstSpec();
@@ -429,7 +395,7 @@ void CartNormal::rebuild()
 
 QWidget *CartNormal::buildHeader()
 {
-    QLabel *dimension = headerLabel(CartGoods::getSkuTypeName(int(m_goods.itemType)), Qt::AlignLeft);
+    QLabel *dimension = entryHeaderLabel(CartGoods::getSkuTypeName(int(m_goods.itemType)), Qt::AlignLeft);
     dimension->setObjectName(QStringLiteral("dimensionHeader"));
     QWidget *header = threeCells(dimension, priceSelectBtn(), qtyHeader(), 40);
     header->setObjectName(QStringLiteral("normalHeader"));
@@ -448,32 +414,7 @@ QWidget *CartNormal::priceSelectBtn()
     } else if (!BT::isSaleBill(m_bm.typeId)) {
         shown = headerLabel(tt(QStringLiteral("价格")));
     } else {
-        QStringList items;
-        QList<qint64> ids;
-        int selected = -1;
-        for (const PriceLevelData &level : Firm::priceLevelList) {
-            if (UserRights::isCostLevel(level))
-                continue;
-            const qint64 id = level.id.optional().value_or(0);
-            if (m_goods.levelId && *m_goods.levelId == id)
-                selected = int(items.size());
-            items << level.name.optional().value_or(QString());
-            ids << id;
-        }
-        const NormalLook look = NormalLook::current();
-        MenuButton::Params p;
-        p.items = items;
-        p.selectedIndex = selected;
-        p.icon = kLevelGlyph;
-        p.iconSize = 14;
-        p.iconColor = look.grey;
-        p.menuTextStyle = TextStyle{13, QFont::Normal, look.text};
-        p.selectedTextStyle = TextStyle{look.headerSize, QFont::Normal, look.grey};
-        p.onSelected = [this, ids](int index) {
-            if (index >= 0 && index < ids.size())
-                choosePriceLevel(ids.at(index));
-        };
-        shown = new MenuButton(p);
+        shown = priceLevelMenu(m_goods, [this](qint64 levelId) { choosePriceLevel(levelId); });
     }
     shown->setObjectName(QStringLiteral("priceHeader"));
     return shown;

@@ -2,12 +2,40 @@
 
 #include "model/bill/cart_goods.h"
 #include "model/bill/cart_model.h"
+#include "util/json.h"
+#include "util/prefs.h"
+
+#include <QString>
 
 #include <algorithm>
+
+namespace {
+
+const QString kSortKey = QStringLiteral("billSelectGoodsSort");
+
+} // namespace
 
 qint64 goodsIdOf(const BillGoodsData &goods)
 {
     return goods.id.optional().value_or(0);
+}
+
+GoodsSort storedGoodsSort()
+{
+    GoodsSort sort;
+    const Json stored = Prefs::getInstance().getObject(kSortKey).value_or(Json::object());
+    if (!stored.is_object())
+        return sort;
+    if (const auto it = stored.find("sort_index"); it != stored.end() && it->is_number_integer())
+        sort.index = std::clamp(int(it->get<qint64>()), 0, kGoodsSortCount - 1);
+    if (const auto it = stored.find("sort_asc"); it != stored.end() && it->is_boolean())
+        sort.asc = it->get<bool>();
+    return sort;
+}
+
+void storeGoodsSort(const GoodsSort &sort)
+{
+    Prefs::getInstance().putObject(kSortKey, Json{{"sort_index", sort.index}, {"sort_asc", sort.asc}});
 }
 
 QCoro::Task<bool> openCartSheet(std::shared_ptr<CartModel> cart, qint64 goodsId, bool expand, QPointer<QWidget> page,

@@ -17,6 +17,19 @@ class CartModel;
 
 qint64 goodsIdOf(const BillGoodsData &goods);
 
+// The goods sort that the picking page and the search page share: a choice of the picking page's
+// sort sheet and the direction the server sorts in.
+constexpr int kGoodsSortCount = 5;
+struct GoodsSort
+{
+    int index = 0;
+    bool asc = false;
+};
+// As last stored: none stored sorts by the first choice, descending; a stored index outside the
+// choices counts as the nearest one.
+GoodsSort storedGoodsSort();
+void storeGoodsSort(const GoodsSort &sort);
+
 // Finds or adds the goods' cart line and opens its entry sheet (with onlyWhenShown, only while the
 // page is shown); the cart's totals follow. False when the page went meanwhile.
 QCoro::Task<bool> openCartSheet(std::shared_ptr<CartModel> cart, qint64 goodsId, bool expand, QPointer<QWidget> page,

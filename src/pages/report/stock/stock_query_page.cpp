@@ -79,7 +79,11 @@ struct QueryLook
     }
 };
 
-// The keys the server sorts by, in the order of the choices.
+// The choices' titles, and the keys the server sorts by in the same order.
+// trcheck: shown
+constexpr QStringView kSortTitles[StockQueryPage::kSortCount] = {u"创建时间", u"货号",     u"货品名称",
+                                                                 u"库存数量", u"库存金额", u"成本价"};
+// trcheck: end
 constexpr const char *kSortKeys[StockQueryPage::kSortCount] = {"id", "code", "name", "stock_qty", "total", "price"};
 
 bool viewCost()
@@ -162,22 +166,7 @@ StockQueryPage::~StockQueryPage()
 
 QString StockQueryPage::sortTitle(int index)
 {
-    switch (index) {
-    case 0:
-        return tt(QStringLiteral("创建时间"));
-    case 1:
-        return tt(QStringLiteral("货号"));
-    case 2:
-        return tt(QStringLiteral("货品名称"));
-    case 3:
-        return tt(QStringLiteral("库存数量"));
-    case 4:
-        return tt(QStringLiteral("库存金额"));
-    case 5:
-        return tt(QStringLiteral("成本价"));
-    default:
-        return QString();
-    }
+    return choiceText(kSortTitles, index);
 }
 
 QString StockQueryPage::sortKey(int index)
