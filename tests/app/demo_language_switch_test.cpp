@@ -206,11 +206,12 @@ QString cellShown(GoodsBillForm *form, int rowIdx, const QString &field)
 class DemoLanguageSwitchTest : public DemoFixture
 {
 protected:
-    // The ticks the reports remember when they close.
+    // The ticks and switches the reports remember when they close.
     void TearDown() override
     {
         for (const QString &key :
-             {BillTotalForm::groupKey(4), OrderTotalForm::groupKey(6), StockAnalysisForm::kGroupKey})
+             {BillTotalForm::groupKey(4), OrderTotalForm::groupKey(6), StockAnalysisForm::kGroupKey,
+              StockQueryForm::kShowZeroKey, StockQueryForm::kShowSkuKey, StockQueryForm::kShowPackageKey})
             Prefs::getInstance().remove(key);
         DemoFixture::TearDown();
     }
@@ -941,6 +942,55 @@ TEST_F(DemoLanguageSwitchTest, RemadeGroupedReportsKeepTheirTicks)
     tabs.select(opened.last().tab);
     EXPECT_EVENTUALLY(loaded(selectedForm<ReportFormBase>()));
     shot(root.get(), QStringLiteral("language_switch_overall_total_kept"));
+}
+
+// The admin ticks the stock query's four switches and switches the interface to English: the
+// query, made again in English, shows them ticked, with the SKU, package and warehouse columns,
+// asks the service with them and lists the same rows.
+TEST_F(DemoLanguageSwitchTest, RemadeStockQueryKeepsItsSwitches)
+{
+    startAsAdmin();
+    ASSERT_FALSE(HasFailure());
+    pressMenuEntry(kStockGroup, QStringLiteral("module_%1").arg(StockQueryForm::kModule));
+    StockQueryForm *stock = nullptr;
+    EXPECT_EVENTUALLY((stock = selectedForm<StockQueryForm>()) && loaded(stock));
+    ASSERT_NE(stock, nullptr);
+    const QString path = QStringLiteral("report/stock/list");
+    const std::pair<StockQueryForm::Switch, QString> switches[] = {
+        {StockQueryForm::swZero, QStringLiteral("show_zero")},
+        {StockQueryForm::swSku, QStringLiteral("show_sku")},
+        {StockQueryForm::swWhse, QStringLiteral("show_whse")},
+        {StockQueryForm::swPackage, QStringLiteral("show_package")}};
+    for (const auto &[sw, key] : switches) {
+        ASSERT_FALSE(stock->switchOn(sw)) << key.toStdString();
+        click(stock->switchBox(sw)->box());
+        EXPECT_EVENTUALLY(stock->switchOn(sw) && loaded(stock) && lastAsked(path, key) == QStringLiteral("true"));
+    }
+    ASSERT_FALSE(stock->whseColumns().empty());
+    const QString whseField = stock->whseColumns().front()->field;
+    EXPECT_TRUE(showsColumn(stock, whseField));
+    const QList<qint64> rows = rowIds(stock);
+    ASSERT_FALSE(rows.isEmpty());
+    FormTabController &tabs = FormRoutes::formTabController();
+    const int tab = tabs.indexOfContent(stock);
+    const qsizetype asked = server.requestsTo(path).size();
+
+    ASSERT_NO_FATAL_FAILURE(switchTo(QStringLiteral("en")));
+
+    tabs.select(tab);
+    StockQueryForm *remade = nullptr;
+    EXPECT_EVENTUALLY((remade = selectedForm<StockQueryForm>()) && remade != stock && loaded(remade) &&
+                      server.requestsTo(path).size() > asked);
+    ASSERT_NE(remade, nullptr);
+    for (const auto &[sw, key] : switches) {
+        EXPECT_TRUE(remade->switchOn(sw)) << key.toStdString();
+        EXPECT_TRUE(remade->switchBox(sw)->value()) << key.toStdString();
+        EXPECT_EQ(lastAsked(path, key), QStringLiteral("true")) << key.toStdString();
+    }
+    for (const QString &field : {QStringLiteral("spec_name"), QStringLiteral("multi_rate_str"), whseField})
+        EXPECT_TRUE(showsColumn(remade, field)) << field.toStdString();
+    EXPECT_EQ(rowIds(remade), rows);
+    shot(root.get(), QStringLiteral("language_switch_stock_switches_kept"));
 }
 
 } // namespace
