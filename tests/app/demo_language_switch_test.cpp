@@ -6,6 +6,10 @@
 #include "forms/goods/goods_list_form.h"
 #include "forms/home/home_tab_view.h"
 #include "forms/home/main_form.h"
+#include "forms/report/bill/bill_total_form.h"
+#include "forms/report/bill/order_total_form.h"
+#include "forms/report/bill/overall_total_form.h"
+#include "forms/report/goods/goods_jxc_analysis_form.h"
 #include "forms/report/stock/stock_query_form.h"
 #include "model/bill_list_model.h"
 #include "model/firm.h"
@@ -16,11 +20,13 @@
 #include "util/env.h"
 #include "util/json.h"
 #include "util/language.h"
+#include "util/prefs.h"
 #include "util/seam_timer.h"
 #include "util/session.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/button/menu_button.h"
 #include "widgets/button/select_stock_menu.h"
+#include "widgets/check/check_box_list.h"
 #include "widgets/check/ex_check_box.h"
 #include "widgets/display/language_select.h"
 #include "widgets/editor/click_item.h"
@@ -200,6 +206,16 @@ QString cellShown(GoodsBillForm *form, int rowIdx, const QString &field)
 class DemoLanguageSwitchTest : public DemoFixture
 {
 protected:
+    // The ticks and switches the reports remember when they close.
+    void TearDown() override
+    {
+        for (const QString &key :
+             {BillTotalForm::groupKey(4), OrderTotalForm::groupKey(6), StockAnalysisForm::kGroupKey,
+              StockQueryForm::kShowZeroKey, StockQueryForm::kShowSkuKey, StockQueryForm::kShowPackageKey})
+            Prefs::getInstance().remove(key);
+        DemoFixture::TearDown();
+    }
+
     template <class Form> static Form *selectedForm()
     {
         return dynamic_cast<Form *>(FormRoutes::formTabController().selectedContent());
@@ -402,6 +418,17 @@ protected:
         const std::vector<DataColumnPtr> shown = g->columnState().columns();
         return std::any_of(shown.begin(), shown.end(),
                            [](const DataColumnPtr &c) { return c->field.startsWith(QLatin1String("stk_")); });
+    }
+
+    // Whether the grid shows the column of field.
+    static bool showsColumn(ListFormBase *form, const QString &field)
+    {
+        DataGridStateManager *g = form->gridCtrl().stateManager;
+        if (!g)
+            return false;
+        const std::vector<DataColumnPtr> columns = g->columnState().columns();
+        return std::any_of(columns.begin(), columns.end(),
+                           [&](const DataColumnPtr &c) { return c->field == field && !c->hide; });
     }
 
     // The query item of the latest request to path, or none.
@@ -756,6 +783,214 @@ TEST_F(DemoLanguageSwitchTest, RemadeViewsKeepTheirClassStockAndWarehouse)
     EXPECT_EVENTUALLY(footer->cell(QStringLiteral("stock_qty")) &&
                       std::abs(footer->cell(QStringLiteral("stock_qty"))->total() - listed) < 1e-6);
     shot(root.get(), QStringLiteral("language_switch_stock_query_kept"));
+}
+
+// A row of boxes of a report form.
+using BoxRow = CheckBoxList *(*)(ReportFormBase *);
+
+template <class Form> CheckBoxList *groupBoxesOf(ReportFormBase *form)
+{
+    auto *f = dynamic_cast<Form *>(form);
+    return f ? f->groupBoxes() : nullptr;
+}
+
+CheckBoxList *dimensionsOf(ReportFormBase *form)
+{
+    auto *f = dynamic_cast<OverallTotalForm *>(form);
+    return f ? f->dimensionList() : nullptr;
+}
+
+CheckBoxList *targetsOf(ReportFormBase *form)
+{
+    auto *f = dynamic_cast<OverallTotalForm *>(form);
+    return f ? f->targetList() : nullptr;
+}
+
+ExCheckBox *firstAttrTypeOf(ReportFormBase *form)
+{
+    auto *f = dynamic_cast<OverallTotalForm *>(form);
+    return f ? f->attrBoxes().value(0) : nullptr;
+}
+
+// The admin ticks groupings in each grouped report (in the business overview also an attribute
+// type and a target) and switches the interface to English: each report, made again in English,
+// shows the same ticks and their columns, asks the service with them and lists as many rows.
+TEST_F(DemoLanguageSwitchTest, RemadeGroupedReportsKeepTheirTicks)
+{
+    struct Tick
+    {
+        BoxRow row;
+        int index;
+    };
+    struct Report
+    {
+        QString route;
+        QVariant args;
+        QString path; // of its pages
+        QList<Tick> ticks;
+        ExCheckBox *(*lone)(ReportFormBase *);    // a box of its own ticked after them, or none
+        QList<std::pair<QString, QString>> asked; // the page's query items the ticks set
+        QStringList columns;                      // that the ticks show
+    };
+    startAsAdmin();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_FALSE(Firm::attrTypeList.isEmpty());
+    const QString attrType = QString::number(Firm::attrTypeList.first().id.value_or(0));
+    const QString yes = QStringLiteral("true");
+    const QVariant none;
+    const QList<Report> reports{
+        {QStringLiteral("BillTotalForm"),
+         QVariantMap{{QStringLiteral("typeId"), 4}},
+         QStringLiteral("report/center/bill"),
+         {{&groupBoxesOf<BillTotalForm>, BillTotalForm::byPartner}},
+         nullptr,
+         {{QStringLiteral("grp_tp"), yes}},
+         {QStringLiteral("tp_name")}},
+        {QStringLiteral("OrderTotalForm"),
+         QVariantMap{{QStringLiteral("typeId"), 6}},
+         QStringLiteral("report/order/total"),
+         {{&groupBoxesOf<OrderTotalForm>, OrderTotalForm::byPartner}},
+         nullptr,
+         {{QStringLiteral("grp_date"), yes}, {QStringLiteral("grp_tp"), yes}},
+         {QStringLiteral("date"), QStringLiteral("tp_name")}},
+        {QStringLiteral("StockAnalysisForm"),
+         none,
+         QStringLiteral("report/goods_jxc/analysis"),
+         {{&groupBoxesOf<StockAnalysisForm>, StockAnalysisForm::byWhse}},
+         nullptr,
+         {{QStringLiteral("grp_whse"), yes}},
+         {QStringLiteral("whse_name")}},
+        {QStringLiteral("OverallTotalForm"),
+         none,
+         QStringLiteral("report/center/overall"),
+         {{&dimensionsOf, 4}, {&targetsOf, 0}}, // the staff; the purchases
+         &firstAttrTypeOf,
+         {{QStringLiteral("grp_date"), yes},
+          {QStringLiteral("grp_owner"), yes},
+          {QStringLiteral("grp_attr_type_id"), attrType},
+          {QStringLiteral("show_pur"), yes}},
+         {QStringLiteral("owner_name"), QStringLiteral("attr_name"), QStringLiteral("pur_qty")}},
+    };
+    FormTabController &tabs = FormRoutes::formTabController();
+    struct Opened
+    {
+        ReportFormBase *form = nullptr;
+        int tab = -1;
+        QList<QList<int>> ticked; // per row of boxes
+        size_t rows = 0;
+        qsizetype asked = 0;
+    };
+    QList<Opened> opened;
+    for (const Report &r : reports) {
+        SCOPED_TRACE(r.route.toStdString());
+        (void)Routes::inst().toNamed(r.route, r.args);
+        ReportFormBase *form = nullptr;
+        EXPECT_EVENTUALLY((form = selectedForm<ReportFormBase>()) &&
+                          QString::fromLatin1(form->metaObject()->className()) == r.route && loaded(form));
+        ASSERT_NE(form, nullptr);
+        Opened o{.form = form, .tab = tabs.indexOfContent(form)};
+        for (const Tick &t : r.ticks) {
+            CheckBoxList *row = t.row(form);
+            ASSERT_NE(row, nullptr);
+            clickThroughWindow(row->item(t.index));
+            EXPECT_EVENTUALLY(row->selectedIndexes().contains(t.index) && loaded(form));
+        }
+        if (r.lone) {
+            ExCheckBox *box = r.lone(form);
+            ASSERT_NE(box, nullptr);
+            clickThroughWindow(box);
+            EXPECT_EVENTUALLY(box->value() && loaded(form));
+        }
+        for (const auto &[key, value] : r.asked)
+            EXPECT_EQ(lastAsked(r.path, key), value) << key.toStdString();
+        for (const Tick &t : r.ticks)
+            o.ticked << t.row(form)->selectedIndexes();
+        o.rows = form->gridCtrl().rows().size();
+        o.asked = server.requestsTo(r.path).size();
+        opened << o;
+    }
+
+    ASSERT_NO_FATAL_FAILURE(switchTo(QStringLiteral("en")));
+
+    for (qsizetype i = 0; i < reports.size(); ++i) {
+        const Report &r = reports[i];
+        const Opened &o = opened[i];
+        SCOPED_TRACE(r.route.toStdString());
+        tabs.select(o.tab);
+        ReportFormBase *remade = nullptr;
+        EXPECT_EVENTUALLY((remade = selectedForm<ReportFormBase>()) && remade != o.form && loaded(remade) &&
+                          server.requestsTo(r.path).size() > o.asked);
+        ASSERT_NE(remade, nullptr);
+        for (qsizetype t = 0; t < r.ticks.size(); ++t) {
+            CheckBoxList *row = r.ticks[t].row(remade);
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(row->selectedIndexes(), o.ticked[t]);
+            for (const int index : o.ticked[t])
+                EXPECT_TRUE(row->item(index)->value()) << index;
+        }
+        if (r.lone)
+            EXPECT_TRUE(r.lone(remade) && r.lone(remade)->value());
+        for (const auto &[key, value] : r.asked)
+            EXPECT_EQ(lastAsked(r.path, key), value) << key.toStdString();
+        for (const QString &field : r.columns)
+            EXPECT_TRUE(showsColumn(remade, field)) << field.toStdString();
+        EXPECT_EQ(remade->gridCtrl().rows().size(), o.rows);
+    }
+    tabs.select(opened.first().tab);
+    EXPECT_EVENTUALLY(loaded(selectedForm<ReportFormBase>()));
+    shot(root.get(), QStringLiteral("language_switch_bill_total_kept"));
+    tabs.select(opened.last().tab);
+    EXPECT_EVENTUALLY(loaded(selectedForm<ReportFormBase>()));
+    shot(root.get(), QStringLiteral("language_switch_overall_total_kept"));
+}
+
+// The admin ticks the stock query's four switches and switches the interface to English: the
+// query, made again in English, shows them ticked, with the SKU, package and warehouse columns,
+// asks the service with them and lists the same rows.
+TEST_F(DemoLanguageSwitchTest, RemadeStockQueryKeepsItsSwitches)
+{
+    startAsAdmin();
+    ASSERT_FALSE(HasFailure());
+    pressMenuEntry(kStockGroup, QStringLiteral("module_%1").arg(StockQueryForm::kModule));
+    StockQueryForm *stock = nullptr;
+    EXPECT_EVENTUALLY((stock = selectedForm<StockQueryForm>()) && loaded(stock));
+    ASSERT_NE(stock, nullptr);
+    const QString path = QStringLiteral("report/stock/list");
+    const std::pair<StockQueryForm::Switch, QString> switches[] = {
+        {StockQueryForm::swZero, QStringLiteral("show_zero")},
+        {StockQueryForm::swSku, QStringLiteral("show_sku")},
+        {StockQueryForm::swWhse, QStringLiteral("show_whse")},
+        {StockQueryForm::swPackage, QStringLiteral("show_package")}};
+    for (const auto &[sw, key] : switches) {
+        ASSERT_FALSE(stock->switchOn(sw)) << key.toStdString();
+        click(stock->switchBox(sw)->box());
+        EXPECT_EVENTUALLY(stock->switchOn(sw) && loaded(stock) && lastAsked(path, key) == QStringLiteral("true"));
+    }
+    ASSERT_FALSE(stock->whseColumns().empty());
+    const QString whseField = stock->whseColumns().front()->field;
+    EXPECT_TRUE(showsColumn(stock, whseField));
+    const QList<qint64> rows = rowIds(stock);
+    ASSERT_FALSE(rows.isEmpty());
+    FormTabController &tabs = FormRoutes::formTabController();
+    const int tab = tabs.indexOfContent(stock);
+    const qsizetype asked = server.requestsTo(path).size();
+
+    ASSERT_NO_FATAL_FAILURE(switchTo(QStringLiteral("en")));
+
+    tabs.select(tab);
+    StockQueryForm *remade = nullptr;
+    EXPECT_EVENTUALLY((remade = selectedForm<StockQueryForm>()) && remade != stock && loaded(remade) &&
+                      server.requestsTo(path).size() > asked);
+    ASSERT_NE(remade, nullptr);
+    for (const auto &[sw, key] : switches) {
+        EXPECT_TRUE(remade->switchOn(sw)) << key.toStdString();
+        EXPECT_TRUE(remade->switchBox(sw)->value()) << key.toStdString();
+        EXPECT_EQ(lastAsked(path, key), QStringLiteral("true")) << key.toStdString();
+    }
+    for (const QString &field : {QStringLiteral("spec_name"), QStringLiteral("multi_rate_str"), whseField})
+        EXPECT_TRUE(showsColumn(remade, field)) << field.toStdString();
+    EXPECT_EQ(rowIds(remade), rows);
+    shot(root.get(), QStringLiteral("language_switch_stock_switches_kept"));
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include <utility>
+
 CheckBoxList::CheckBoxList(Params params, QWidget *parent) : QWidget(parent), m_params(std::move(params))
 {
     if (m_params.selectedIndexes)
@@ -60,6 +62,12 @@ CheckBoxList::CheckBoxList(Params params, QWidget *parent) : QWidget(parent), m_
 QColor CheckBoxList::selectedColor() const
 {
     return m_params.selectedColor.value_or(RGB::primary);
+}
+
+void CheckBoxList::showSelected(QList<int> indexes)
+{
+    m_selectIndexList = std::move(indexes);
+    refresh();
 }
 
 void CheckBoxList::toggle(int index)

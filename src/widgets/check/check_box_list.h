@@ -15,8 +15,8 @@ class ExCheckBox;
 class QLabel;
 
 // A row of labelled check boxes over a list of texts, single or multiple choice. The chosen
-// indexes are taken from the caller once; after that the row keeps them and reports the whole
-// list after every change.
+// indexes are taken from the caller at the start (and by showSelected); after that the row keeps
+// them and reports the whole list after every change.
 class CheckBoxList : public QWidget
 {
     Q_OBJECT
@@ -42,6 +42,9 @@ public:
     explicit CheckBoxList(Params params, QWidget *parent = nullptr);
 
     const QList<int> &selectedIndexes() const { return m_selectIndexList; }
+    // Shows indexes as the chosen ones, as if ticked, without reporting them: the owner already
+    // goes by them (a view made again keeps the user's ticks).
+    void showSelected(QList<int> indexes);
     ExCheckBox *item(int index) const { return m_items.value(index); }
     QLabel *label(int index) const { return m_labels.value(index); }
 

@@ -24,6 +24,9 @@ public:
     const QList<int> &groupList() const { return m_groupList; }
     CheckBoxList *groupBoxes() const { return m_groupBoxes; }
 
+    // The ticked groupings too, beside the report's filter.
+    void takeOver(TabForm &old) override;
+
 protected:
     // groups: the ticked groupings before any are read from the preferences.
     GroupedTotalForm(ReportSetup setup, const Args &args, QList<int> groups = {});
@@ -38,4 +41,6 @@ protected:
 
 private:
     CheckBoxList *m_groupBoxes = nullptr;
+    // What follows a change of the ticks besides the reload; taken over ticks follow it too.
+    std::function<void()> m_groupsChanged;
 };

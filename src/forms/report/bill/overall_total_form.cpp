@@ -335,6 +335,12 @@ void OverallTotalForm::setDimensions(const QList<int> &ticked)
     m_groups.owner = ticked.contains(dimOwner);
     m_groups.goodsClass = ticked.contains(dimClass);
     m_groups.goods = ticked.contains(dimGoods);
+    showGroupColumns();
+    reload();
+}
+
+void OverallTotalForm::showGroupColumns()
+{
     showColumn(QStringLiteral("date"), m_groups.date);
     showColumn(QStringLiteral("shop_name"), m_groups.shop);
     showColumn(QStringLiteral("tp_name"), m_groups.tp);
@@ -343,7 +349,6 @@ void OverallTotalForm::setDimensions(const QList<int> &ticked)
         showColumn(f, m_groups.goods);
     showColumn(QStringLiteral("owner_name"), m_groups.owner);
     showColumn(QStringLiteral("class_name"), m_groups.goodsClass);
-    reload();
 }
 
 void OverallTotalForm::chooseAttrType(qint64 id)
@@ -374,13 +379,36 @@ void OverallTotalForm::setTargets(const QList<int> &ticked)
     m_show.trans = ticked.contains(tgtTrans);
     m_show.package = ticked.contains(tgtPackage);
     m_show.cash = ticked.contains(tgtCash);
+    showTargetColumns();
+    reload();
+}
+
+void OverallTotalForm::showTargetColumns()
+{
     const std::pair<const QStringList *, bool> kinds[] = {
         {&kPurFields, m_show.pur},     {&kSaleFields, m_show.sale},       {&kAdjustFields, m_show.adjust},
         {&kTransFields, m_show.trans}, {&kPackageFields, m_show.package}, {&kCashFields, m_show.cash}};
     for (const auto &[fields, on] : kinds)
         for (const QString &f : *fields)
             showColumn(f, on);
-    reload();
+}
+
+void OverallTotalForm::takeOver(TabForm &old)
+{
+    ReportFormBase::takeOver(old);
+    auto *before = dynamic_cast<OverallTotalForm *>(&old);
+    if (!before)
+        return;
+    // Before the grid is made: its first load asks for them and shows their columns.
+    m_groups = before->m_groups;
+    m_attrTypeId = before->m_attrTypeId;
+    m_show = before->m_show;
+    m_dimensions->showSelected(before->m_dimensions->selectedIndexes());
+    m_targets->showSelected(before->m_targets->selectedIndexes());
+    if (m_attrColumn && before->m_attrColumn)
+        m_attrColumn->title = before->m_attrColumn->title; // the firm's own name, as it is
+    m_columnsDue = true;
+    redraw();
 }
 
 QString OverallTotalForm::periodLine() const
@@ -391,6 +419,11 @@ QString OverallTotalForm::periodLine() const
 QCoro::Task<FormGridPage> OverallTotalForm::loadReportPage(int page, int pageSize, std::optional<QString> sortField,
                                                            std::optional<bool> ascending)
 {
+    if (std::exchange(m_columnsDue, false)) {
+        showGroupColumns();
+        showColumn(kAttrField, m_attrTypeId.has_value());
+        showTargetColumns();
+    }
     const std::shared_ptr<BillTotalModel> model = m_model; // the form may go while the page is asked
     const QList<ReportOverallTotalData> records =
         co_await model->overallTotal(m_groups, m_attrTypeId, m_show, ascending, std::move(sortField), page, pageSize);

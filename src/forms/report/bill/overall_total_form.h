@@ -18,7 +18,8 @@ class QScrollArea;
 // The business overview "经营综合统计": purchases, sales, stock takes, transfers, assembly and
 // money received and paid over the filter's period, summed by the dimensions the user ticks (and
 // at most one attribute type), each kind of figure shown by its own target switch. A double click
-// on a figure opens the bills behind it. Only the filter is remembered; the switches start anew.
+// on a figure opens the bills behind it. Only the filter is remembered; the switches start anew,
+// but a form made again in its tab (after a language switch) keeps them.
 class OverallTotalForm : public ReportFormBase
 {
     Q_OBJECT
@@ -31,6 +32,9 @@ public:
 
     OverallTotalForm();
     ~OverallTotalForm() override;
+
+    // The dimensions, the attribute type and the targets too, beside the report's filter.
+    void takeOver(TabForm &old) override;
 
     const OverallTotalGroups &groups() const { return m_groups; }
     const OverallShow &show() const { return m_show; }
@@ -59,6 +63,9 @@ private:
     void setDimensions(const QList<int> &ticked);
     void chooseAttrType(qint64 id);
     void setTargets(const QList<int> &ticked);
+    // The columns of the ticked dimensions, and of the ticked targets.
+    void showGroupColumns();
+    void showTargetColumns();
     void showColumn(const QString &field, bool show);
     QString periodLine() const;
 
@@ -72,4 +79,6 @@ private:
     CheckBoxList *m_targets = nullptr;
     QList<ExCheckBox *> m_attrBoxes;
     QScrollArea *m_dimensionRow = nullptr;
+    // Taken over: the grid made since shows its first columns, not those of the choices.
+    bool m_columnsDue = false;
 };

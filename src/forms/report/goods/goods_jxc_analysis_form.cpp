@@ -7,6 +7,7 @@
 #include "model/firm.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
+#include "widgets/check/check_box_list.h"
 #include "widgets/grid/data_grid/model/data_row.h"
 
 #include <QPointer>
@@ -73,6 +74,19 @@ StockAnalysisForm::StockAnalysisForm(std::shared_ptr<GoodsTotalModel> model)
 StockAnalysisForm::~StockAnalysisForm()
 {
     storeGroups(m_groups);
+}
+
+void StockAnalysisForm::takeOver(TabForm &old)
+{
+    ReportFormBase::takeOver(old);
+    auto *before = dynamic_cast<StockAnalysisForm *>(&old);
+    if (!before)
+        return;
+    // Before the grid is made: it starts with their columns and its first load asks for them.
+    // The old form remembers them only when it goes, after this form read the preferences.
+    m_groups = before->m_groups;
+    m_groupBoxes->showSelected(m_groups);
+    m_tabCols = columns(m_groups);
 }
 
 QList<int> StockAnalysisForm::storedGroups()

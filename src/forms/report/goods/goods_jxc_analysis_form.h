@@ -60,6 +60,9 @@ public:
     const QList<int> &groups() const { return m_groups; }
     CheckBoxList *groupBoxes() const { return m_groupBoxes; }
 
+    // The ticked groupings too, beside the report's filter.
+    void takeOver(TabForm &old) override;
+
     // The remembered groupings: the stored text split at "," and read as integers, each once;
     // none for nothing stored or the empty text.
     static QList<int> storedGroups();

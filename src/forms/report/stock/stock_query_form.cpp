@@ -29,6 +29,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -377,6 +378,14 @@ void StockQueryForm::takeOver(TabForm &old)
         return;
     // Before the grid is made: its first load asks for them, its class tree shows the class.
     m_classId = before->m_classId;
+    // The old form remembers its switches only when it goes, after this form read them; its
+    // columns are made from them, those of the warehouses go in at the first load.
+    for (int s = 0; s < switchCount; ++s) {
+        m_switches[s] = before->m_switches[s];
+        m_boxes[s]->setValue(m_switches[s]);
+    }
+    m_tabCols = stockColumns();
+    m_whseColumnsDue = m_switches[swWhse];
     // Only a warehouse the menu can show: the form never asks for one its label does not name.
     if (m_whseMenu && m_whseMenu->showWarehouse(before->m_whseId))
         m_whseId = before->m_whseId;
@@ -467,6 +476,8 @@ QList<Json> StockQueryForm::rowMaps(const QList<StockListData> &records, const Q
 QCoro::Task<FormGridPage> StockQueryForm::loadReportPage(int page, int pageSize, std::optional<QString> sortField,
                                                          std::optional<bool> ascending)
 {
+    if (std::exchange(m_whseColumnsDue, false))
+        showWarehouses(true);
     StockModel::StockListQuery q;
     q.classId = m_classId;
     q.filter = m_goodsFilter;

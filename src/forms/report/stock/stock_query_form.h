@@ -25,7 +25,8 @@ class SelectStockMenu;
 // the stock per warehouse and the quantity written in packages on demand. The footer reads the
 // class totals over every goods the narrowing keeps (zero stock included). A row opens the stock
 // detail of its goods in the form's warehouse. The switches other than the warehouse spread and
-// the class panel's width are remembered when the form closes.
+// the class panel's width are remembered when the form closes; a form made again in its tab (after
+// a language switch) keeps all four.
 class StockQueryForm : public ReportFormBase
 {
     Q_OBJECT
@@ -57,7 +58,7 @@ public:
     StockQueryForm();
     ~StockQueryForm() override;
 
-    // The chosen warehouse and class too, beside the report's filter.
+    // The chosen warehouse and class and the four switches too, beside the report's filter.
     void takeOver(TabForm &old) override;
 
     bool switchOn(Switch s) const { return m_switches[s]; }
@@ -106,6 +107,8 @@ private:
     GoodsListDrawerData m_goodsFilter;
     std::vector<DataColumnPtr> m_whseCols;
     QList<qint64> m_whseIds;
+    // Taken over with the warehouse spread on: the grid made since still lacks its columns.
+    bool m_whseColumnsDue = false;
 
     QWidget *m_body = nullptr;
     ExCheckBox *m_boxes[switchCount] = {};
