@@ -37,7 +37,7 @@ GoodsCaptionWidget::GoodsCaptionWidget(Params params, QWidget *parent) : QWidget
     const GoodsListData &g = params.goods;
     const GoodsStyle style = GoodsStyle::current();
     const QString code = g.code;
-    const QString codeName = BaseField::codeFirst() ? code + g.name : g.name + code;
+    const QString codeName = BaseField::codeBeforeName() ? code + g.name : g.name + code;
 
     m_type = new GoodsTypeLabel({.type = g.type});
     m_title = goodsText(

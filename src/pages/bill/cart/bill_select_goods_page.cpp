@@ -635,7 +635,7 @@ QWidget *BillSelectGoodsPage::buildListItem(int, const BillGoodsData &goods)
     nameRow->setSpacing(4);
     if (goods.type != 0)
         nameRow->addWidget(new GoodsTypeLabel({goods.type}), 0, Qt::AlignTop);
-    const QString name = BaseField::codeFirst() ? goods.code + goods.name : goods.name + goods.code;
+    const QString name = BaseField::codeBeforeName() ? goods.code + goods.name : goods.name + goods.code;
     SuperRichText::Options nameOptions;
     nameOptions.style = RichTextStyle{look.nameSize, 700, look.text};
     nameOptions.maxLines = 2;
