@@ -1,6 +1,7 @@
 #include "model/statement_model.h"
 
 #include "model/base_field.h"
+#include "model/bill/bm.h"
 #include "model/common_model.h"
 #include "model/firm.h"
 #include "model/report_model.h"
@@ -66,11 +67,6 @@ int qtyDecimals()
 {
     const auto values = session().config;
     return values && values->decimalQty ? *values->decimalQty : 2;
-}
-
-bool isMoneyBill(qint64 typeId)
-{
-    return typeId >= 13 && typeId <= 18;
 }
 
 ExcelCell numberCell(const std::optional<double> &value)
@@ -351,7 +347,7 @@ QList<ExcelRow> StatementModel::excelRows()
         if (!containDetail)
             continue;
         for (const StatementDetailDataBillListDetail &line : bill.detail) {
-            if (isMoneyBill(typeId)) {
+            if (BT::isFinanceBill(typeId)) {
                 rows << ExcelRow{blank, line.code, line.name, blank, blank, blank, blank, numberCell(line.total)};
             } else {
                 NumToStrOpts qtyText;

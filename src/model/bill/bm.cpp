@@ -49,6 +49,10 @@ bool isAccountBill(qint64 type)
 {
     return among(type, {17, 18});
 }
+bool isFinanceBill(qint64 type)
+{
+    return isMoneyBill(type) || isExpenseBill(type) || isAccountBill(type);
+}
 bool isSaleBill(qint64 type)
 {
     return among(type, {4, 5, 6});
