@@ -1,6 +1,7 @@
 #include "model/statement_model.h"
 
 #include "model/base_field.h"
+#include "model/bill/bill_math.h"
 #include "model/bill/bm.h"
 #include "model/common_model.h"
 #include "model/firm.h"
@@ -9,7 +10,6 @@
 #include "network/server_area.h"
 #include "services/image_utils.h"
 #include "util/pub_function.h"
-#include "util/session.h"
 #include "util/time_utils.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
@@ -61,12 +61,6 @@ QString rewritten(const std::optional<QString> &text, const QString &pattern)
         return {};
     const auto out = timeStrToDate(*text, pattern);
     return out ? out.value() : QString();
-}
-
-int qtyDecimals()
-{
-    const auto values = session().config;
-    return values && values->decimalQty ? *values->decimalQty : 2;
 }
 
 ExcelCell numberCell(const std::optional<double> &value)
@@ -351,7 +345,7 @@ QList<ExcelRow> StatementModel::excelRows()
                 rows << ExcelRow{blank, line.code, line.name, blank, blank, blank, blank, numberCell(line.total)};
             } else {
                 NumToStrOpts qtyText;
-                qtyText.len = qtyDecimals();
+                qtyText.len = BillMath::qtyDecimals();
                 rows << ExcelRow{blank,
                                  line.code,
                                  line.name,
