@@ -89,6 +89,10 @@ bool isReceivingBill(qint64 type)
 {
     return among(type, {14, 4, 2, 16, 6});
 }
+QString moneyWord(qint64 type)
+{
+    return isReceivingBill(type) ? tt(QStringLiteral("收款")) : tt(QStringLiteral("付款"));
+}
 bool hidesCostPrices(qint64 type)
 {
     return among(type, {1, 2, 8, 9, 10, 12, 7, 11, 3, 19});

@@ -48,6 +48,8 @@ bool isTradeBill(qint64 type);       // 4, 5, 1, 2: sales and purchases with the
 bool hasPartnerAccount(qint64 type); // 13, 1, 2, 3, 14, 4, 5, 6
 bool isReceivingBill(qint64 type);   // 14, 4, 2, 16, 6: money word "收款", else "付款"
 bool hidesCostPrices(qint64 type);   // 1, 2, 8, 9, 10, 12, 7, 11, 3, 19
+// The money word of the type, translated: "收款" on receiving bills, "付款" on the others.
+QString moneyWord(qint64 type);
 
 bool inStockType(qint64 type, bool isSecond);
 bool allowPay(qint64 type);
