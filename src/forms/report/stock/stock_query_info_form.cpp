@@ -791,7 +791,7 @@ void StockQueryInfoForm::fillHeader()
     image.path = info.goodsPhoto.value_or(QString());
     image.width = 55;
     image.height = 55;
-    image.cosStyle = kGoodsThumbSuffix;
+    image.cosStyle = kThumbSuffix;
     image.borderRadius = CornerRadii::all(6);
     auto *photo = new LoadImage(std::move(image), m_header);
     photo->setObjectName(QStringLiteral("stockInfoPhoto"));

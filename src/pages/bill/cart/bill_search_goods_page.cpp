@@ -29,6 +29,7 @@
 #include "widgets/goods/goods_type_label.h"
 #include "widgets/list/bottom_data_sheet.h"
 #include "widgets/list/super_selector.h"
+#include "widgets/media/load_image.h"
 #include "widgets/route/routes.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/super_rich_text.h"
@@ -51,7 +52,6 @@ const QString kPinnedKey = QStringLiteral("tpHistoryTopGoodsIdList");
 const QString kSkipKey = QStringLiteral("tpRecentSkipGoodsIdList");
 const QString kSortKey = QStringLiteral("billSelectGoodsSort");
 const QString kMark = QStringLiteral("┋");
-const QString kPhotoSuffix = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
 
 constexpr int kBackGlyph = 0xE7BA;
 constexpr int kAddGlyph = 0xE6E0;
@@ -787,7 +787,7 @@ QWidget *BillSearchGoodsPage::buildListItem(int, const BillGoodsData &goods)
         GoodsImageWidget::Params p;
         p.url = goods.photo;
         p.size = look.pictureSize;
-        p.suffix = kPhotoSuffix;
+        p.suffix = kThumbSuffix;
         row->addWidget(new GoodsImageWidget(p), 0, Qt::AlignTop);
     }
 
