@@ -149,7 +149,6 @@ public:
     // True unless "品名" stands before "货号" (a missing field counts as position -1); true for
     // an empty list. Goods rows show the code before the name while it holds.
     static bool codeBeforeName() { return s_codeBeforeName; }
-    static bool codeFirst() { return s_codeBeforeName; }
     // True when "主图" is missing, shown (state 1), or the list is empty.
     static bool showMainImage() { return s_showMainImage; }
 

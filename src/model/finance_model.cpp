@@ -1,9 +1,9 @@
 #include "model/finance_model.h"
 
+#include "model/bill/bill_math.h"
 #include "network/api_request.h"
 #include "util/num_util.h"
 #include "util/pub_function.h"
-#include "util/session.h"
 #include "util/time_utils.h"
 
 #include <QStringList>
@@ -17,15 +17,6 @@ void addDayRange(Json &query, const std::optional<QDateTime> &start, const std::
         query["start_time"] = queryTime(TimeUtils::dayStart(*start));
     if (end)
         query["end_time"] = queryTime(TimeUtils::dayEnd(*end));
-}
-
-// The sum rounded to the firm's total decimals; unrounded while no configuration is loaded.
-double roundTotal(double sum)
-{
-    const auto values = session().config;
-    if (!values || !values->decimalTotal)
-        return sum;
-    return roundTo(sum, *values->decimalTotal);
 }
 
 // a - b in exact decimal arithmetic; the binary difference if either is not finite.
@@ -129,10 +120,10 @@ void FinanceModel::sortTotals(QList<FinanceTotalData> rows)
             liability += total;
         }
     }
-    m_incomeTotal = roundTotal(income);
-    m_expenseTotal = roundTotal(expense);
-    m_assetTotal = roundTotal(asset);
-    m_liabilityTotal = roundTotal(liability);
+    m_incomeTotal = BillMath::roundTotal(income);
+    m_expenseTotal = BillMath::roundTotal(expense);
+    m_assetTotal = BillMath::roundTotal(asset);
+    m_liabilityTotal = BillMath::roundTotal(liability);
     m_profit = exactDifference(income, expense);
     m_equity = exactDifference(asset, liability);
     Q_EMIT changed();

@@ -1,6 +1,8 @@
 #include "model/statement_model.h"
 
 #include "model/base_field.h"
+#include "model/bill/bill_math.h"
+#include "model/bill/bm.h"
 #include "model/common_model.h"
 #include "model/firm.h"
 #include "model/report_model.h"
@@ -8,7 +10,6 @@
 #include "network/server_area.h"
 #include "services/image_utils.h"
 #include "util/pub_function.h"
-#include "util/session.h"
 #include "util/time_utils.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
@@ -60,17 +61,6 @@ QString rewritten(const std::optional<QString> &text, const QString &pattern)
         return {};
     const auto out = timeStrToDate(*text, pattern);
     return out ? out.value() : QString();
-}
-
-int qtyDecimals()
-{
-    const auto values = session().config;
-    return values && values->decimalQty ? *values->decimalQty : 2;
-}
-
-bool isMoneyBill(qint64 typeId)
-{
-    return typeId >= 13 && typeId <= 18;
 }
 
 ExcelCell numberCell(const std::optional<double> &value)
@@ -351,11 +341,11 @@ QList<ExcelRow> StatementModel::excelRows()
         if (!containDetail)
             continue;
         for (const StatementDetailDataBillListDetail &line : bill.detail) {
-            if (isMoneyBill(typeId)) {
+            if (BT::isFinanceBill(typeId)) {
                 rows << ExcelRow{blank, line.code, line.name, blank, blank, blank, blank, numberCell(line.total)};
             } else {
                 NumToStrOpts qtyText;
-                qtyText.len = qtyDecimals();
+                qtyText.len = BillMath::qtyDecimals();
                 rows << ExcelRow{blank,
                                  line.code,
                                  line.name,

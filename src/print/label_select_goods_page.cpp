@@ -6,6 +6,7 @@
 #include "widgets/goods/goods_image_widget.h"
 #include "widgets/layout/box_decoration.h"
 #include "widgets/list/group_list_view.h"
+#include "widgets/media/load_image.h"
 #include "widgets/route/routes.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/super_rich_text.h"
@@ -23,7 +24,6 @@
 namespace {
 
 const QString kMark = QStringLiteral("┋");
-const QString kPhotoSuffix = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
 const QColor kSummaryGrey = QColor::fromRgba(0xFFA5A5A5);
 const QColor kSummaryMark = QColor::fromRgba(0xFFFB7135);
 constexpr qreal kTextSize = 14.2;
@@ -184,7 +184,7 @@ QWidget *LabelSelectGoodsWidget::buildBody()
         GoodsImageWidget::Params photo;
         photo.url = goods.photo.value_or(QString());
         photo.size = kPhotoBox - 2 * kPhotoPadding;
-        photo.suffix = kPhotoSuffix;
+        photo.suffix = kThumbSuffix;
         auto *photoBox = new QWidget;
         photoBox->setFixedWidth(kPhotoBox);
         auto *photoRow = new QHBoxLayout(photoBox);

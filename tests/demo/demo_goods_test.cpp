@@ -718,7 +718,7 @@ TEST_F(DemoGoodsTest, SavedGoodsFieldSettingsAreReadBack)
     ASSERT_EQ(BaseField::goodsFieldList().size(), 2);
     EXPECT_EQ(BaseField::goodsFieldList()[0].fieldTitle, QStringLiteral("商品名称"));
     EXPECT_EQ(BaseField::goodsFieldList()[1].state, 0);
-    EXPECT_FALSE(BaseField::codeFirst());
+    EXPECT_FALSE(BaseField::codeBeforeName());
     BaseField::resetForTest();
 
     // The public goods data is out of reach offline: a retail barcode finds nothing.

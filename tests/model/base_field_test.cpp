@@ -64,7 +64,6 @@ TEST_P(FieldOrderTest, FlagsFollowTheList)
     BaseField::goodsFieldList() = GetParam().fields;
     BaseField::updateState();
     EXPECT_EQ(BaseField::codeBeforeName(), GetParam().codeFirst);
-    EXPECT_EQ(BaseField::codeFirst(), GetParam().codeFirst);
     EXPECT_EQ(BaseField::showMainImage(), GetParam().showImage);
 }
 

@@ -1,4 +1,5 @@
 #include "model/finance_model.h"
+#include "model/firm.h"
 #include "model/sent_request.h"
 #include "network/http_fixture.h"
 #include "util/firm_config_scope.h"
@@ -60,6 +61,31 @@ TEST_F(FinanceModelTest, TotalsAreSortedByCodeRoundedAndDifferencedExactly)
     ASSERT_EQ(model.liabilityList().size(), 1);
     EXPECT_EQ(model.liabilityList()[0].total, 0.0);
     EXPECT_EQ(sentLines(server), QStringList{"GET report/finance/total?type=profit&page=1&page_size=40"});
+}
+
+// The totals round as every bill figure does: to the firm's total decimals, two before the
+// configuration has loaded.
+TEST_F(FinanceModelTest, TotalsRoundToTheFirmsTotalDecimalsOrTwo)
+{
+    server.onJson("GET", "report/finance/total", ok(Json::array({row("6001", 100.0064), row("1001", 0.125)})));
+    struct Case
+    {
+        const char *name;
+        std::optional<qint64> decimalTotal;
+        double income;
+        double asset;
+    };
+    for (const Case &c : {Case{"three", 3, 100.006, 0.125}, Case{"not loaded", std::nullopt, 100.01, 0.13}}) {
+        SCOPED_TRACE(c.name);
+        Firm::config = FirmDataConfig{};
+        if (c.decimalTotal)
+            Firm::config->decimalTotal = *c.decimalTotal;
+        FinanceModel model;
+        QCoro::waitFor(model.getFinanceTotal());
+        EXPECT_DOUBLE_EQ(model.incomeTotal(), c.income);
+        EXPECT_DOUBLE_EQ(model.assetTotal(), c.asset);
+    }
+    Firm::config.reset();
 }
 
 TEST_F(FinanceModelTest, TotalsQueryKeepsGivenValuesAndTheFlagDropsTheDates)

@@ -93,11 +93,6 @@ QVariant linkValue(std::optional<qint64> id)
     return id ? QVariant(*id) : QVariant();
 }
 
-double roundTotal(double v)
-{
-    return roundTo(v, BillMath::totalDecimals());
-}
-
 DataColumnPtr column(const QString &title, const QString &field, DataColumnTypePtr type, double width)
 {
     DataColumnPtr c = DataColumn::make(title, field, std::move(type));
@@ -267,7 +262,7 @@ QList<Json> AccountBillForm::lineRecords() const
             continue;
         const SubjectAccountData *account = findAccount(line->linkId, line->code);
         line->balance = account ? account->total.value_or(0) : 0;
-        line->newBalance = roundTotal(line->balance + line->money);
+        line->newBalance = BillMath::roundTotal(line->balance + line->money);
         line->shopName.clear();
         for (const ShopListData &shop : m_shops)
             if (shop.id && *shop.id == *line->linkId)
@@ -596,14 +591,14 @@ void AccountBillForm::setShop(const ShopListData &shop, const RowPtr &row)
         const double balance = account->total.value_or(0);
         QVariantMap values{{kBalance, balance}};
         if (bm().typeId == 17) {
-            const double money = roundTotal(cellNumber(*row, kNewBalance) - balance);
+            const double money = BillMath::roundTotal(cellNumber(*row, kNewBalance) - balance);
             values.insert(kMoney, money);
             if (line)
                 line->money = money;
         }
         if (line) {
             line->balance = balance;
-            line->newBalance = roundTotal(balance + line->money);
+            line->newBalance = BillMath::roundTotal(balance + line->money);
         }
         gridCtrl().updateRow(values, row);
     }
@@ -689,12 +684,12 @@ void AccountBillForm::onCellSubmitted(const DataGridOnCellSubmittedEvent &event)
     const double balance = cellNumber(row, kBalance);
     if (field == kMoney) {
         line->money = valueNumber(event.value);
-        line->newBalance = roundTotal(balance + line->money);
+        line->newBalance = BillMath::roundTotal(balance + line->money);
         if (row.hasCell(kNewBalance))
             gridCtrl().updateRow({{kNewBalance, line->newBalance}}, event.row);
     } else if (field == kNewBalance) {
         const double typed = valueNumber(event.value);
-        line->money = roundTotal(typed - balance);
+        line->money = BillMath::roundTotal(typed - balance);
         line->newBalance = typed;
         gridCtrl().updateRow({{kMoney, line->money}}, event.row);
     } else {

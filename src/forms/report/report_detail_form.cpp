@@ -8,6 +8,7 @@
 #include "widgets/goods/goods_image_widget.h"
 #include "widgets/goods/goods_style.h"
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
+#include "widgets/media/load_image.h"
 #include "widgets/module/bill_type_column.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/super_rich_text.h"
@@ -39,7 +40,7 @@ QHBoxLayout *ReportDetailForm::addHeader(const Identity &who)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
 
-    auto *picture = new GoodsImageWidget({.url = who.picture, .size = kImageSize, .suffix = kGoodsThumbSuffix});
+    auto *picture = new GoodsImageWidget({.url = who.picture, .size = kImageSize, .suffix = kThumbSuffix});
     picture->setObjectName(prefix + QStringLiteral("Image"));
     row->addWidget(picture, 0, Qt::AlignVCenter);
 

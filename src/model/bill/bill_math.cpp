@@ -48,6 +48,11 @@ int discountDecimals()
     return configured(Firm::cfg().decimalDiscount);
 }
 
+double roundTotal(std::optional<double> amount)
+{
+    return roundTo(amount.value_or(0.0), totalDecimals());
+}
+
 double skuTotal(double price, double qty, int totalDecimals)
 {
     return roundTo(price * qty, totalDecimals);

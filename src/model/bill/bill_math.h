@@ -2,6 +2,7 @@
 
 #include <QList>
 
+#include <optional>
 #include <utility>
 
 // The arithmetic of bill figures, free of the bill model so that it can be checked on its own.
@@ -15,6 +16,8 @@ int qtyDecimals();
 int priceDecimals();
 int totalDecimals();
 int discountDecimals();
+// An amount rounded to the firm's total decimals; none counts as 0.
+double roundTotal(std::optional<double> amount);
 
 // A SKU line's list amount: price × quantity, rounded to the total decimals.
 double skuTotal(double price, double qty, int totalDecimals);

@@ -49,6 +49,10 @@ bool isAccountBill(qint64 type)
 {
     return among(type, {17, 18});
 }
+bool isFinanceBill(qint64 type)
+{
+    return isMoneyBill(type) || isExpenseBill(type) || isAccountBill(type);
+}
 bool isSaleBill(qint64 type)
 {
     return among(type, {4, 5, 6});
@@ -84,6 +88,10 @@ bool hasPartnerAccount(qint64 type)
 bool isReceivingBill(qint64 type)
 {
     return among(type, {14, 4, 2, 16, 6});
+}
+QString moneyWord(qint64 type)
+{
+    return isReceivingBill(type) ? tt(QStringLiteral("收款")) : tt(QStringLiteral("付款"));
 }
 bool hidesCostPrices(qint64 type)
 {

@@ -36,6 +36,8 @@ bool isGoodsBill(qint64 type);       // 4, 5, 1, 2, 8, 9, 10, 12, 7, 11, 19, 3, 
 bool isMoneyBill(qint64 type);       // 14, 13 (receipt, payment)
 bool isExpenseBill(qint64 type);     // 16, 15 (income, expense)
 bool isAccountBill(qint64 type);     // 17, 18
+// 14, 13, 16, 15, 17, 18: the money, expense and account bills, which carry no goods lines
+bool isFinanceBill(qint64 type);
 bool isSaleBill(qint64 type);        // 4, 5, 6
 bool isPurchaseBill(qint64 type);    // 1, 2, 3
 bool isSaleOrPurchase(qint64 type);  // 4, 5, 6, 1, 2, 3: the types with a partner and money lines
@@ -46,6 +48,8 @@ bool isTradeBill(qint64 type);       // 4, 5, 1, 2: sales and purchases with the
 bool hasPartnerAccount(qint64 type); // 13, 1, 2, 3, 14, 4, 5, 6
 bool isReceivingBill(qint64 type);   // 14, 4, 2, 16, 6: money word "收款", else "付款"
 bool hidesCostPrices(qint64 type);   // 1, 2, 8, 9, 10, 12, 7, 11, 3, 19
+// The money word of the type, translated: "收款" on receiving bills, "付款" on the others.
+QString moneyWord(qint64 type);
 
 bool inStockType(qint64 type, bool isSecond);
 bool allowPay(qint64 type);

@@ -28,11 +28,6 @@ using namespace bm_support;
 
 namespace {
 
-QString moneyWord(qint64 type)
-{
-    return tt(BT::isReceivingBill(type) ? QStringLiteral("收款") : QStringLiteral("付款"));
-}
-
 std::optional<qint64> levelValue(const LevelMap<qint64> &map, int key)
 {
     for (const auto &[k, v] : map)
@@ -189,7 +184,7 @@ QCoro::Task<bool> BM::confirmBill(qint64 targetStatus, std::optional<QString> ac
     const Alive alive = m_life.watch();
     BillEdit edit(this);
     bool askAction = true;
-    const QString word = moneyWord(typeId);
+    const QString word = BT::moneyWord(typeId);
 
     if (BT::isMoneyBill(typeId) && !writeOffBills.isEmpty()) {
         // Both sides on the total decimals: amounts summed as doubles drift (10.10 + 20.20 is not
@@ -616,7 +611,7 @@ QCoro::Task<bool> BM::saveBill(qint64 targetStatus, std::optional<QString> acNam
         } else if (replyCode && codeValue == -10) {
             UiInputOptions options;
             options.keyboard = UiInputOptions::Keyboard::Decimal;
-            options.decimalPlaces = decimalPrice();
+            options.decimalPlaces = BillMath::priceDecimals();
             options.maxLength = 10;
             const std::optional<QString> entry = co_await edit.wait(uiInput(replyMsg, options));
             if (!alive)

@@ -2,6 +2,7 @@
 
 // Small helpers shared by the bill model's own sources; not part of its interface.
 
+#include "model/bill/bill_math.h"
 #include "model/firm.h"
 #include "util/json.h"
 #include "util/pub_function.h"
@@ -12,14 +13,18 @@
 
 namespace bm_support {
 
-inline int decimalQty() { return int(Firm::cfg().decimalQty.optional().value_or(2)); }
-inline int decimalPrice() { return int(Firm::cfg().decimalPrice.optional().value_or(2)); }
-inline int decimalTotal() { return int(Firm::cfg().decimalTotal.optional().value_or(2)); }
-inline int decimalDiscount() { return int(Firm::cfg().decimalDiscount.optional().value_or(2)); }
-
-inline double roundQty(std::optional<double> v) { return roundTo(v.value_or(0.0), decimalQty()); }
-inline double roundPrice(std::optional<double> v) { return roundTo(v.value_or(0.0), decimalPrice()); }
-inline double roundTotal(std::optional<double> v) { return roundTo(v.value_or(0.0), decimalTotal()); }
-inline double roundDiscount(std::optional<double> v) { return roundTo(v.value_or(0.0), decimalDiscount()); }
+inline double roundQty(std::optional<double> v)
+{
+    return roundTo(v.value_or(0.0), BillMath::qtyDecimals());
+}
+inline double roundPrice(std::optional<double> v)
+{
+    return roundTo(v.value_or(0.0), BillMath::priceDecimals());
+}
+using BillMath::roundTotal;
+inline double roundDiscount(std::optional<double> v)
+{
+    return roundTo(v.value_or(0.0), BillMath::discountDecimals());
+}
 
 } // namespace bm_support

@@ -15,6 +15,7 @@
 #include "widgets/focus_keeper.h"
 #include "widgets/goods/goods_image_widget.h"
 #include "widgets/layout/box_decoration.h"
+#include "widgets/media/load_image.h"
 #include "widgets/screen/page_pieces.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/super_rich_text.h"
@@ -32,7 +33,6 @@ constexpr int kPickGlyph = 59104;
 constexpr int kDeleteGlyph = 59123;
 constexpr qreal kCardRadius = 9;
 constexpr int kPhotoSize = 50;
-const QString kPhotoSuffix = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
 const QString kMark = QStringLiteral("┋");
 
 // A part of the goods card: the card colour with the given corners rounded.
@@ -337,8 +337,8 @@ QWidget *GoodsShelvesPage::buildListItem(int, const ShelvesGoodsData &row)
     auto *line = new QHBoxLayout(item);
     line->setContentsMargins(10, 6, 10, 6);
     line->setSpacing(8);
-    auto *photo = new GoodsImageWidget({.url = row.photo.value_or(QString()), .size = kPhotoSize,
-                                        .suffix = kPhotoSuffix});
+    auto *photo =
+        new GoodsImageWidget({.url = row.photo.value_or(QString()), .size = kPhotoSize, .suffix = kThumbSuffix});
     photo->setObjectName(QStringLiteral("shelvesPhoto"));
     line->addWidget(photo);
 

@@ -20,8 +20,6 @@
 namespace {
 
 const QString kFolder = QStringLiteral("firm");
-// A 200 x 200 centre crop made by the storage service.
-const QString kCrop = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
 
 struct LogoStyle
 {
@@ -137,7 +135,7 @@ void LogoButton::showLogo()
         args.width = m_width;
         args.height = m_height;
         args.fit = ImageFit::cover;
-        args.cosStyle = kCrop;
+        args.cosStyle = kThumbSuffix;
         args.ext = QStringLiteral("png");
         // The picture loads in a widget that is never shown: the button draws it itself, cut by its
         // round edge, so presses stay the button's and not the picture's own viewer's.

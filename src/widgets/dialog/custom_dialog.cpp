@@ -4,6 +4,7 @@
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/layout/layout_builder.h"
+#include "widgets/paint/spinner.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
 
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVariantAnimation>
 
 using namespace Layouting;
 
@@ -304,29 +304,21 @@ void CertainDialog::showEvent(QShowEvent *event)
         });
 }
 
+namespace {
+constexpr int kSpinner = 36;
+constexpr qreal kSpinnerStroke = 4;
+constexpr int kBoxPadding = 20;
+constexpr int kSpinnerGap = 16;
+} // namespace
+
 LoadingDialog::LoadingDialog(std::optional<QString> caption, QWidget *parent)
     : QWidget(parent), m_caption(caption.value_or(tt(QStringLiteral("请稍后..."))))
 {
     setObjectName(QStringLiteral("loadingDialog"));
     setAttribute(Qt::WA_TranslucentBackground);
     setFont(sysFont(13));
-    auto *spin = new QVariantAnimation(this);
-    spin->setStartValue(0.0);
-    spin->setEndValue(360.0);
-    spin->setDuration(1000);
-    spin->setLoopCount(-1);
-    connect(spin, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-        m_angle = v.toReal();
-        update();
-    });
-    spin->start();
+    m_spinner = new Spinner(kSpinner, kSpinnerStroke, currentTheme().dialog.spinner, this);
 }
-
-namespace {
-constexpr int kSpinner = 36;
-constexpr int kBoxPadding = 20;
-constexpr int kSpinnerGap = 16;
-} // namespace
 
 QSize LoadingDialog::sizeHint() const
 {
@@ -336,23 +328,30 @@ QSize LoadingDialog::sizeHint() const
     return {qMax(w, 120), h};
 }
 
+QRectF LoadingDialog::boxRect() const
+{
+    const QSize box = sizeHint();
+    return {QPointF((width() - box.width()) / 2.0, (height() - box.height()) / 2.0), box};
+}
+
+void LoadingDialog::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const QRectF r = boxRect();
+    m_spinner->move(qRound(r.center().x() - kSpinner / 2.0), qRound(r.top()) + kBoxPadding);
+}
+
 void LoadingDialog::paintEvent(QPaintEvent *)
 {
     const auto &s = currentTheme().dialog;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QSize box = sizeHint();
-    const QRectF r(QPointF((width() - box.width()) / 2.0, (height() - box.height()) / 2.0), box);
+    const QRectF r = boxRect();
     QPainterPath path;
     path.addRoundedRect(r, s.dialogRadius, s.dialogRadius);
     p.fillPath(path, s.loadingBox);
-    const qreal stroke = 4;
-    const QRectF arc(r.center().x() - kSpinner / 2.0 + stroke / 2, r.top() + kBoxPadding + stroke / 2,
-                     kSpinner - stroke, kSpinner - stroke);
-    p.setPen(QPen(s.spinner, stroke, Qt::SolidLine, Qt::RoundCap));
-    p.drawArc(arc, int(-m_angle * 16), 270 * 16);
     p.setPen(s.loadingCaption);
     p.setFont(font());
-    const QRectF text(r.left(), arc.bottom() + stroke / 2 + kSpinnerGap, r.width(), fontMetrics().height());
+    const QRectF text(r.left(), r.top() + kBoxPadding + kSpinner + kSpinnerGap, r.width(), fontMetrics().height());
     p.drawText(text, Qt::AlignCenter, m_caption);
 }

@@ -9,6 +9,7 @@
 #include <optional>
 
 class QLabel;
+class Spinner;
 
 // A flat button: centred text on a rounded fill, with its own corner radii.
 class DialogButton : public QAbstractButton
@@ -136,10 +137,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The box drawn centred in the widget.
+    QRectF boxRect() const;
+
     QString m_caption;
-    qreal m_angle = 0;
+    Spinner *m_spinner = nullptr;
 };
 
 // A plain text of a dialog at a size and weight, in the dialog text colour unless one is given.

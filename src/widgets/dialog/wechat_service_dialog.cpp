@@ -7,6 +7,7 @@
 #include "util/translate.h"
 #include "util/ui_seam.h"
 #include "widgets/dialog/dialog_function.h"
+#include "widgets/media/load_image.h"
 
 #include <QImage>
 #include <QLabel>
@@ -29,7 +30,6 @@
 namespace {
 
 const char *const kQrName = "/sys/other/cust_service1.png";
-const char *const kQrSuffix = "?imageMogr2/crop/200x200/gravity/center";
 
 // Shows the picture once its bytes have arrived; a failed fetch leaves the place empty.
 void loadPicture(QLabel *label, const QString &url)
@@ -56,7 +56,7 @@ QString WechatService::qrCodeUrl()
     // The address of a stored picture: the area's picture root, "/", the name, the suffix.
     const Area &area = ServerArea::currArea();
     return area.picScheme + QString::fromUtf8("://") + area.picHost + QLatin1Char('/') + QLatin1String(kQrName) +
-           QLatin1String(kQrSuffix);
+           kThumbSuffix;
 }
 
 QCoro::Task<void> WechatService::openWechatServiceDialog()

@@ -10,6 +10,7 @@
 #include "widgets/goods/goods_style.h"
 #include "widgets/goods/goods_type_label.h"
 #include "widgets/layout/flex_list.h"
+#include "widgets/media/load_image.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,7 +38,7 @@ GoodsCaptionWidget::GoodsCaptionWidget(Params params, QWidget *parent) : QWidget
     const GoodsListData &g = params.goods;
     const GoodsStyle style = GoodsStyle::current();
     const QString code = g.code;
-    const QString codeName = BaseField::codeFirst() ? code + g.name : g.name + code;
+    const QString codeName = BaseField::codeBeforeName() ? code + g.name : g.name + code;
 
     m_type = new GoodsTypeLabel({.type = g.type});
     m_title = goodsText(
@@ -95,7 +96,7 @@ GoodsCaptionWidget::GoodsCaptionWidget(Params params, QWidget *parent) : QWidget
     QList<std::pair<QWidget *, int>> body;
     if (!g.photo.isEmpty()) {
         m_picture =
-            new GoodsImageWidget({.url = g.photo, .size = 70, .suffix = kGoodsThumbSuffix, .caption = code + g.name});
+            new GoodsImageWidget({.url = g.photo, .size = 70, .suffix = kThumbSuffix, .caption = code + g.name});
         auto *framed = rowOf({{m_picture, 0}});
         framed->setContentsMargins(0, 0, 5, 0);
         framed->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -4,6 +4,7 @@
 #include "widgets/goods/goods_price_widget.h"
 #include "widgets/goods/goods_style.h"
 #include "widgets/layout/flex_list.h"
+#include "widgets/media/load_image.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -33,7 +34,7 @@ GoodsColumnWidget::GoodsColumnWidget(Params params, QWidget *parent) : QWidget(p
     m_picture = new GoodsImageWidget({.url = params.photo,
                                       .size = side,
                                       .borderRadius = CornerRadii::top(params.radius),
-                                      .suffix = side > kLargePicture ? kGoodsLargeSuffix : kGoodsThumbSuffix});
+                                      .suffix = side > kLargePicture ? kGoodsLargeSuffix : kThumbSuffix});
     QWidget *pictureBox = boxOf(m_picture, QMargins());
     pictureBox->setFixedHeight(qCeil(side));
 

@@ -2,6 +2,7 @@
 
 #include "widgets/goods/goods_style.h"
 #include "widgets/layout/box_decoration.h"
+#include "widgets/media/load_image.h"
 
 #include <QString>
 #include <QWidget>
@@ -22,7 +23,7 @@ public:
         QString url; // stored picture path or full address
         double size = 50;
         std::optional<CornerRadii> borderRadius; // none: 5 on every corner
-        QString suffix = kGoodsThumbSuffix;
+        QString suffix = kThumbSuffix;
         std::optional<QString> caption; // the goods' code and name
     };
 

@@ -21,9 +21,8 @@ struct GoodsStyle
     static GoodsStyle current();
 };
 
-// The picture host's processing suffixes for goods pictures: a 200 × 200 centre crop, and a
-// 1000 × 1000 one as WebP for pictures shown larger than 200.
-inline const QString kGoodsThumbSuffix = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
+// The picture host's processing suffix for goods pictures shown larger than a thumbnail
+// (kThumbSuffix): a 1000 × 1000 centre crop as WebP.
 inline const QString kGoodsLargeSuffix = QStringLiteral("?imageMogr2/crop/1000x1000/gravity/center/format/webp");
 
 // A text in `style` of at most `maxLines` lines (none: as many as it needs), cut with an

@@ -62,6 +62,9 @@ private:
     ImageFit m_fit;
 };
 
+// The picture host's suffix of a thumbnail: a 200 × 200 centre crop.
+inline const QString kThumbSuffix = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
+
 // What LoadImage is made with; fixed for its life.
 struct LoadImageArgs
 {
@@ -71,7 +74,7 @@ struct LoadImageArgs
     std::optional<double> width;
     std::optional<double> height;
     ImageFit fit = ImageFit::cover; // file, byte and asset pictures; stored ones always fit the width
-    QString cosStyle = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
+    QString cosStyle = kThumbSuffix;
     bool showDefault = true;
     std::optional<CornerRadii> borderRadius; // none: square corners
     QMargins margin;

@@ -212,8 +212,6 @@ SelectImageStyle SelectImageStyle::current()
 
 // --- SelectImage ------------------------------------------------------------------------------
 
-const QString SelectImage::kDefaultSuffix = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
-
 SelectImage::SelectImage(Params params, QWidget *parent) : QWidget(parent), m_params(std::move(params))
 {
     ERP_ASSERT(m_params.imgData, m_params.imgData = &m_fallback);
@@ -421,7 +419,7 @@ void SelectImageList::rebuild()
         auto *box = new QWidget(this);
         box->setObjectName(QStringLiteral("selectImageTile"));
         int height = tile.height();
-        auto *picture = pictureOf(img, m_params.size, m_params.size, SelectImage::kDefaultSuffix, style.pictureRadius);
+        auto *picture = pictureOf(img, m_params.size, m_params.size, kThumbSuffix, style.pictureRadius);
         picture->setFixedSize(size, size);
         auto *tap = new Tap(
             picture,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entity/base/img_data.h"
+#include "widgets/media/load_image.h"
 
 #include <QColor>
 #include <QList>
@@ -49,8 +50,6 @@ class SelectImage : public QWidget
     Q_OBJECT
 
 public:
-    static const QString kDefaultSuffix; // a 200 x 200 centre crop on the picture host
-
     struct Params
     {
         ImgData *imgData = nullptr; // edited in place; outlives the control
@@ -64,7 +63,7 @@ public:
         std::function<bool()> beforeSelect;             // the picker opens only when this answers true
         std::function<void(const ImgData &)> onChanged; // after a new picture was taken
         QWidget *addButton = nullptr;                   // instead of the add glyph; owned
-        QString urlSuffix = kDefaultSuffix;
+        QString urlSuffix = kThumbSuffix;
         std::optional<QString> fileName; // offered when the full picture is saved; none: a UUID
     };
 

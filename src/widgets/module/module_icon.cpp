@@ -447,7 +447,7 @@ QWidget *helpThumbnail(const HelpDataItems &item, int size, int radius, qreal op
 {
     LoadImageArgs thumb;
     thumb.path = ServerArea::currArea().picRoot() + QStringLiteral("/sys/help/") + item.videoThumbnail;
-    thumb.cosStyle = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
+    thumb.cosStyle = kThumbSuffix;
     thumb.width = size;
     thumb.height = size;
     thumb.borderRadius = CornerRadii::all(radius);

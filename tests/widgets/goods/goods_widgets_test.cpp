@@ -276,7 +276,7 @@ TEST_F(GoodsWidgets, CaptionShowsShelfStateStockAndDisabledMark)
             };
             fields.swapItemsAt(at("货号"), at("品名"));
             BaseField::updateState();
-            ASSERT_FALSE(BaseField::codeFirst());
+            ASSERT_FALSE(BaseField::codeBeforeName());
         }
         GoodsListData g = goods();
         g.onShelves = c.onShelves;

@@ -53,12 +53,6 @@ bool isDraft(const BM &bill)
     return bill.status == 0;
 }
 
-// The money word of the bill's type: "收款" on receiving bills, "付款" on the others.
-QString moneyWord(qint64 type)
-{
-    return BT::isReceivingBill(type) ? tt(QStringLiteral("收款")) : tt(QStringLiteral("付款"));
-}
-
 } // namespace
 
 // --- final total ---------------------------------------------------------------------------------
@@ -187,7 +181,7 @@ QString BillCashWidget::label() const
         return tt(QStringLiteral("订金")) + tt(QStringLiteral("："));
     if (m_bill.settle == 2)
         return tt(QStringLiteral("已结清")) + tt(QStringLiteral("："));
-    return moneyWord(type) + tt(QStringLiteral("："));
+    return BT::moneyWord(type) + tt(QStringLiteral("："));
 }
 
 void BillCashWidget::redraw()

@@ -1,6 +1,7 @@
 #include "forms/bill/common/goods_bill_columns.h"
 
 #include "model/base_field.h"
+#include "model/bill/bill_math.h"
 #include "model/bill/bm.h"
 #include "model/bill/gt.h"
 #include "model/firm.h"
@@ -687,10 +688,6 @@ DataColumnPtr textColumn(const QString &title, const char *field, double width)
     return column(title, field, DataColumnType::text(), width);
 }
 
-int qtyDecimals()
-{
-    return int(Firm::cfg().decimalQty);
-}
 int priceDecimals()
 {
     return int(Firm::cfg().decimalPrice);
@@ -898,7 +895,7 @@ std::vector<DataColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<qint
     unit->checkReadOnlyFn = newGoodsCheck();
     cols.push_back(unit);
 
-    DataColumnPtr rate = decimalColumn(tt(QStringLiteral("换算比")), "sku_unit_rate", qtyDecimals(), 60);
+    DataColumnPtr rate = decimalColumn(tt(QStringLiteral("换算比")), "sku_unit_rate", BillMath::qtyDecimals(), 60);
     rate->hide = true;
     rate->checkReadOnlyFn = newGoodsCheck();
     cols.push_back(rate);
@@ -949,7 +946,7 @@ std::vector<DataColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<qint
         }
     }
 
-    DataColumnPtr stock = decimalColumn(tt(QStringLiteral("库存")), "stock_qty", qtyDecimals(), 80);
+    DataColumnPtr stock = decimalColumn(tt(QStringLiteral("库存")), "stock_qty", BillMath::qtyDecimals(), 80);
     stock->hide = !(t == 8 || t == 9 || t == 10);
     stock->readOnly = true;
     stock->renderer = qtyRenderer(kOrange);
@@ -968,7 +965,7 @@ std::vector<DataColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<qint
     const QString qtyTitle = t == 10              ? tt(QStringLiteral("实盘数"))
                              : BT::isOrderBill(t) ? tt(QStringLiteral("订货数"))
                                                   : tt(QStringLiteral("数量"));
-    DataColumnPtr qty = decimalColumn(qtyTitle, "sku_qty", qtyDecimals(), 80, t != 10, t == 19);
+    DataColumnPtr qty = decimalColumn(qtyTitle, "sku_qty", BillMath::qtyDecimals(), 80, t != 10, t == 19);
     qty->hide = t == 12;
     qty->fixedConfig = true;
     qty->checkReadOnlyFn = quantityCheck(t);
@@ -980,10 +977,10 @@ std::vector<DataColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<qint
     cols.push_back(qty);
 
     DataColumnPtr arrive = decimalColumn(tt(t == 3 ? QStringLiteral("到货数") : QStringLiteral("发货数")),
-                                         "sku_arrive_qty", qtyDecimals(), 80);
-    DataColumnPtr end = decimalColumn(tt(QStringLiteral("强制完成数")), "sku_end_qty", qtyDecimals(), 80);
+                                         "sku_arrive_qty", BillMath::qtyDecimals(), 80);
+    DataColumnPtr end = decimalColumn(tt(QStringLiteral("强制完成数")), "sku_end_qty", BillMath::qtyDecimals(), 80);
     DataColumnPtr lack = decimalColumn(tt(t == 3 ? QStringLiteral("未到货数") : QStringLiteral("未发货数")),
-                                       "sku_lack_qty", qtyDecimals(), 80);
+                                       "sku_lack_qty", BillMath::qtyDecimals(), 80);
     for (const DataColumnPtr &c : {arrive, end, lack}) {
         c->hide = !orderOpened;
         c->readOnly = true;
@@ -995,7 +992,7 @@ std::vector<DataColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<qint
     lack->renderer = qtyRenderer(kGrey);
 
     DataColumnPtr diff =
-        decimalColumn(tt(QStringLiteral("盈亏数")), "sku_diff_qty", qtyDecimals(), 80, true, false, true);
+        decimalColumn(tt(QStringLiteral("盈亏数")), "sku_diff_qty", BillMath::qtyDecimals(), 80, true, false, true);
     diff->hide = t != 10;
     diff->fixedConfig = true;
     diff->readOnly = true;
@@ -1004,7 +1001,7 @@ std::vector<DataColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<qint
     cols.push_back(diff);
 
     const bool dualShown = dual && t != 12;
-    DataColumnPtr dualQty = decimalColumn(tt(QStringLiteral("副单位数")), "sku_dual_qty", qtyDecimals(), 70);
+    DataColumnPtr dualQty = decimalColumn(tt(QStringLiteral("副单位数")), "sku_dual_qty", BillMath::qtyDecimals(), 70);
     dualQty->hide = !dualShown;
     dualQty->showTotal = true;
     dualQty->print = dual;
@@ -1195,7 +1192,7 @@ std::vector<DataColumnPtr> getGoodsBillExpandColumns(qint64 typeId, const QStrin
         cols.push_back(whse);
     }
 
-    DataColumnPtr stock = decimalColumn(tt(QStringLiteral("库存")), "stock_qty", qtyDecimals(), 80);
+    DataColumnPtr stock = decimalColumn(tt(QStringLiteral("库存")), "stock_qty", BillMath::qtyDecimals(), 80);
     stock->hide = true;
     stock->readOnly = true;
     stock->renderer = qtyRenderer(kOrange);
@@ -1209,12 +1206,12 @@ std::vector<DataColumnPtr> getGoodsBillExpandColumns(qint64 typeId, const QStrin
     sn->hintText = tt(QStringLiteral("多个用英文逗号分隔"));
     cols.push_back(sn);
 
-    DataColumnPtr qty = decimalColumn(tt(QStringLiteral("入库数量")), "sku_qty", qtyDecimals(), 70);
+    DataColumnPtr qty = decimalColumn(tt(QStringLiteral("入库数量")), "sku_qty", BillMath::qtyDecimals(), 70);
     qty->checkReadOnlyFn = [](const DataRow &row, const DataCell &) { return rowFlag(&row, "sn_state"); };
     qty->showTotal = true;
     cols.push_back(qty);
 
-    DataColumnPtr dualQty = decimalColumn(tt(QStringLiteral("副单位数")), "sku_dual_qty", qtyDecimals(), 70);
+    DataColumnPtr dualQty = decimalColumn(tt(QStringLiteral("副单位数")), "sku_dual_qty", BillMath::qtyDecimals(), 70);
     dualQty->hide = !dual;
     dualQty->showTotal = true;
     dualQty->print = dual;

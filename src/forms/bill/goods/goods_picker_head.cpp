@@ -3,6 +3,7 @@
 #include "model/bill/cart_goods.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/goods/goods_image_widget.h"
+#include "widgets/media/load_image.h"
 #include "widgets/mouse/mouse_moved_title.h"
 #include "widgets/theme/theme.h"
 
@@ -30,7 +31,7 @@ GoodsPickerHead::GoodsPickerHead(Params params, QWidget *parent) : QWidget(paren
     rowLayout->setSpacing(kGap);
 
     m_picture = new GoodsImageWidget(GoodsImageWidget::Params{
-        .url = goods ? goods->photo : QString(), .size = kPictureSize, .suffix = kGoodsThumbSuffix});
+        .url = goods ? goods->photo : QString(), .size = kPictureSize, .suffix = kThumbSuffix});
     rowLayout->addWidget(m_picture, 0, Qt::AlignTop);
 
     // The bar sits on the card, below the part of the picture that stands out above it.

@@ -2,6 +2,7 @@
 
 #include "forms/bill/common/goods_bill_columns.h"
 #include "model/base_field.h"
+#include "model/bill/bill_math.h"
 #include "model/bill/bm.h"
 #include "model/bill/gt.h"
 #include "model/firm.h"
@@ -61,11 +62,6 @@ const QString kCode = QStringLiteral("code");
 // The keys that name a goods row's SKU: an edited goods record, which is no SKU row, leaves them.
 const std::array<const char *, 7> kSkuKeys{"spec_id",   "spec_name", "color_id", "color_name",
                                            "size_id",   "size_name", "unit_rate"};
-
-int qtyDecimals()
-{
-    return int(Firm::cfg().decimalQty);
-}
 
 DataColumnPtr column(const char *title, const char *field, DataColumnTypePtr type, double width)
 {
@@ -184,7 +180,8 @@ std::vector<DataColumnPtr> MultiSelectGoodsForm::goodsColumns()
         cols.push_back(c);
     }
     for (const auto &[title, field] : {std::pair{"实物库存", "stock_qty"}, std::pair{"订单库存", "stock_order_qty"}}) {
-        DataColumnPtr c = column(title, field, DataColumnType::doubleType(qtyDecimals(), true, false, false), 80);
+        DataColumnPtr c =
+            column(title, field, DataColumnType::doubleType(BillMath::qtyDecimals(), true, false, false), 80);
         c->enableSorting = false;
         cols.push_back(c);
     }
@@ -213,7 +210,8 @@ std::vector<DataColumnPtr> MultiSelectGoodsForm::comboColumns()
     cols.push_back(readOnly(column("套件明细", "combo_names", DataColumnType::text(), 400)));
     cols.push_back(glyphColumn("减", "dec", kMinusGlyph, 16));
 
-    DataColumnPtr qty = column("数量", "input_qty", DataColumnType::doubleType(qtyDecimals(), true, false, false), 60);
+    DataColumnPtr qty =
+        column("数量", "input_qty", DataColumnType::doubleType(BillMath::qtyDecimals(), true, false, false), 60);
     qty->textAlign = DataColumnTextAlign::Center;
     qty->titleTextAlign = DataColumnTextAlign::Center;
     qty->renderer = [](const DataColumnRendererContext &ctx) {

@@ -65,11 +65,6 @@ struct CashPanelStyle
     }
 };
 
-QString moneyWord(qint64 type)
-{
-    return BT::isReceivingBill(type) ? tt(QStringLiteral("收款")) : tt(QStringLiteral("付款"));
-}
-
 TotalText *totalText(const QString &title, double amount, const CashPanelStyle &s, const QString &name)
 {
     TotalText::Params p;
@@ -178,7 +173,7 @@ void CashListForm::redraw()
     if (!billThere())
         return;
     const CashPanelStyle s = CashPanelStyle::current();
-    const QString word = moneyWord(m_bill.typeId);
+    const QString word = BT::moneyWord(m_bill.typeId);
     const QString colon = tt(QStringLiteral("："));
     const BillSubject &cash = m_bill.cash();
 
@@ -224,7 +219,7 @@ QWidget *CashListForm::buildRow(int index)
     name->setObjectName(QStringLiteral("cashName"));
     line->addWidget(name, 1);
 
-    const QString word = moneyWord(m_bill.typeId);
+    const QString word = BT::moneyWord(m_bill.typeId);
     ExIconButton::Params amount;
     QLabel *amountLabel = item.money != 0
                               ? plainLabel(roundToTotal(item.money), s.amount.size, s.amount.color, s.amount.weight)
@@ -272,7 +267,7 @@ QCoro::Task<void> CashListForm::inputAmount(int index)
     if (index < 0 || index >= cash.itemList.size())
         co_return;
     const std::shared_ptr<SubjectItem> item = cash.itemList.at(index);
-    const QString word = moneyWord(m_bill.typeId);
+    const QString word = BT::moneyWord(m_bill.typeId);
     const QString space(QLatin1Char(' '));
     InputDialogArgs args;
     args.iniValue = numToStr(item->money, {.emptyZero = true});

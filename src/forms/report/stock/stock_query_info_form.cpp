@@ -2,6 +2,7 @@
 
 #include "forms/report/report_columns.h"
 #include "forms/report/report_drill.h"
+#include "model/bill/bill_math.h"
 #include "model/firm.h"
 #include "model/stock_model.h"
 #include "model/user_rights.h"
@@ -62,10 +63,6 @@ Json copyWithRoom(const Json::object_t &from, size_t more)
     return row;
 }
 
-int qtyDecimals()
-{
-    return decimals(Firm::cfg().decimalQty, 2);
-}
 int priceDecimals()
 {
     return decimals(Firm::cfg().decimalPrice, 2);
@@ -474,7 +471,7 @@ std::vector<DataColumnPtr> StockQueryInfoForm::stockColumns()
     cols.push_back(hidden(text(QStringLiteral("多包装"), QStringLiteral("spec_qty"), 100, local)));
     cols.push_back(hidden(text(QStringLiteral("换算比"), QStringLiteral("unit_rate"), 55, local)));
 
-    DataColumnPtr qty = zeroShown(QStringLiteral("实物库存"), QStringLiteral("qty"), qtyDecimals(), 80, true);
+    DataColumnPtr qty = zeroShown(QStringLiteral("实物库存"), QStringLiteral("qty"), BillMath::qtyDecimals(), 80, true);
     qty->renderer = [](const DataColumnRendererContext &ctx) {
         DataCellView view;
         if (ctx.column && ctx.cell)
@@ -483,8 +480,10 @@ std::vector<DataColumnPtr> StockQueryInfoForm::stockColumns()
         return view;
     };
     cols.push_back(qty);
-    cols.push_back(decimal(QStringLiteral("订单库存"), QStringLiteral("order_qty"), qtyDecimals(), 80, true, local));
-    cols.push_back(decimal(QStringLiteral("理论库存"), QStringLiteral("sum_qty"), qtyDecimals(), 80, true, local));
+    cols.push_back(
+        decimal(QStringLiteral("订单库存"), QStringLiteral("order_qty"), BillMath::qtyDecimals(), 80, true, local));
+    cols.push_back(
+        decimal(QStringLiteral("理论库存"), QStringLiteral("sum_qty"), BillMath::qtyDecimals(), 80, true, local));
 
     DataColumnPtr price = zeroShown(QStringLiteral("成本单价"), QStringLiteral("price"), priceDecimals(), 100, false);
     if (costs) {
@@ -522,7 +521,8 @@ std::vector<DataColumnPtr> StockQueryInfoForm::stockColumns()
         maskCost(*total);
     cols.push_back(total);
 
-    DataColumnPtr dual = decimal(QStringLiteral("副单位"), QStringLiteral("dual_qty"), qtyDecimals(), 80, true, local);
+    DataColumnPtr dual =
+        decimal(QStringLiteral("副单位"), QStringLiteral("dual_qty"), BillMath::qtyDecimals(), 80, true, local);
     dual->hide = !cfg.dualUnit;
     dual->print = cfg.dualUnit;
     dual->renderer = [](const DataColumnRendererContext &ctx) {
@@ -605,9 +605,10 @@ std::vector<DataColumnPtr> StockQueryInfoForm::historyColumns()
         };
         return c;
     };
-    cols.push_back(signedNumber(QStringLiteral("实物库"), QStringLiteral("qty"), qtyDecimals(), 70));
-    cols.push_back(signedNumber(QStringLiteral("订单库"), QStringLiteral("order_qty"), qtyDecimals(), 70));
-    DataColumnPtr dual = signedNumber(QStringLiteral("副单位"), QStringLiteral("dual_qty"), qtyDecimals(), 60);
+    cols.push_back(signedNumber(QStringLiteral("实物库"), QStringLiteral("qty"), BillMath::qtyDecimals(), 70));
+    cols.push_back(signedNumber(QStringLiteral("订单库"), QStringLiteral("order_qty"), BillMath::qtyDecimals(), 70));
+    DataColumnPtr dual =
+        signedNumber(QStringLiteral("副单位"), QStringLiteral("dual_qty"), BillMath::qtyDecimals(), 60);
     dual->hide = !cfg.dualUnit;
     dual->print = cfg.dualUnit;
     cols.push_back(dual);
@@ -790,7 +791,7 @@ void StockQueryInfoForm::fillHeader()
     image.path = info.goodsPhoto.value_or(QString());
     image.width = 55;
     image.height = 55;
-    image.cosStyle = kGoodsThumbSuffix;
+    image.cosStyle = kThumbSuffix;
     image.borderRadius = CornerRadii::all(6);
     auto *photo = new LoadImage(std::move(image), m_header);
     photo->setObjectName(QStringLiteral("stockInfoPhoto"));

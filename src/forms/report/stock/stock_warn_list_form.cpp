@@ -4,7 +4,7 @@
 #include "forms/report/report_columns.h"
 #include "forms/report/stock/stock_query_info_form.h"
 #include "model/base_field.h"
-#include "model/firm.h"
+#include "model/bill/bill_math.h"
 #include "model/stock_model.h"
 #include "util/num_util.h"
 #include "util/pub_function.h"
@@ -28,11 +28,6 @@ const QString kUnit = QStringLiteral("unit_name");
 
 constexpr int kShortIndex = 0;
 constexpr int kOverIndex = 1;
-
-int qtyDecimals()
-{
-    return int(Firm::cfg().decimalQty.optional().value_or(2));
-}
 
 std::optional<double> rowNumber(const DataRow *row, const QString &field)
 {
@@ -88,7 +83,7 @@ StockWarnListForm::~StockWarnListForm() = default;
 std::vector<DataColumnPtr> StockWarnListForm::columns()
 {
     using namespace ReportColumns;
-    const int decimals = qtyDecimals();
+    const int decimals = BillMath::qtyDecimals();
     std::vector<DataColumnPtr> cols = goodsColumns({
         {.key = BaseField::kImageKey, .title = QStringLiteral("图"), .field = QStringLiteral("photo")},
         {.key = BaseField::kCodeKey,

@@ -23,7 +23,6 @@
 namespace {
 
 const QString kMarker = QStringLiteral("┋");
-const QString kPhotoSuffix = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
 constexpr int kSearchWidth = 200;
 constexpr int kSearchHeight = 30;
 constexpr int kQtyWidth = 60;
@@ -182,7 +181,7 @@ QWidget *ComboGoodsSelectPage::buildListItem(int index, const GoodsListData &row
             img.width = kPhotoSize;
             img.height = kPhotoSize;
             img.borderRadius = CornerRadii::all(5);
-            img.cosStyle = kPhotoSuffix;
+            img.cosStyle = kThumbSuffix;
             auto *photo = new LoadImage(std::move(img));
             photo->setObjectName(QStringLiteral("comboSelectPhoto"));
             line->addWidget(photo);

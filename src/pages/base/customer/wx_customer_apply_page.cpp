@@ -49,7 +49,7 @@ QWidget *avatar(const QString &url)
     a.source = ImgSource::net;
     a.width = kAvatar;
     a.height = kAvatar;
-    a.cosStyle = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
+    a.cosStyle = kThumbSuffix;
     a.borderRadius = CornerRadii::all(kAvatar / 2.0);
     auto *image = new LoadImage(std::move(a));
     image->setObjectName(QStringLiteral("applyAvatar"));

@@ -363,7 +363,7 @@ QWidget *GoodsEditPage::buildFieldCard(bool isNew)
     rows << headerRow;
 
     // The code or the name takes the focus first, by the order the firm gave its fields.
-    const QString firstKey = BaseField::codeFirst() ? kCodeKey : kNameKey;
+    const QString firstKey = BaseField::codeBeforeName() ? kCodeKey : kNameKey;
     d->nameField.clear();
     d->codeField.clear();
     d->barcodeField.clear();

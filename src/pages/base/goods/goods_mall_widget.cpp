@@ -114,7 +114,7 @@ LoadImageArgs skuPicture(const GoodsSkuImageData &entry)
     a.width = 60;
     a.height = 60;
     a.fit = ImageFit::cover;
-    a.cosStyle = GoodsMallWidget::kSkuSuffix;
+    a.cosStyle = kThumbSuffix;
     a.borderRadius = CornerRadii::all(6);
     return a;
 }
@@ -135,7 +135,6 @@ ViewerImage viewerImage(const LoadImageArgs &a)
 const QString GoodsMallWidget::kDetailSuffix = QStringLiteral("?imageMogr2/format/webp");
 const QString GoodsMallWidget::kThumbnailSuffix =
     QStringLiteral("?imageMogr2/crop/1000x1000/gravity/center/format/webp");
-const QString GoodsMallWidget::kSkuSuffix = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
 
 GoodsMallWidget::GoodsMallWidget(GoodsInfoModel &model, QWidget *parent) : QWidget(parent), m_model(model)
 {

@@ -26,7 +26,6 @@ public:
     static constexpr int kDetailAddBelow = 6;
     static const QString kDetailSuffix;    // the picture host's WebP form
     static const QString kThumbnailSuffix; // the video thumbnail's crop, as WebP
-    static const QString kSkuSuffix;       // the SKU picture's centre crop
 
     explicit GoodsMallWidget(GoodsInfoModel &model, QWidget *parent = nullptr);
     ~GoodsMallWidget() override;

@@ -33,7 +33,7 @@ QString warehouseName(const CartGoods &goods, bool finished)
 
 QString title(const CartGoods &goods)
 {
-    return BaseField::codeFirst() ? goods.code + goods.name : goods.name + goods.code;
+    return BaseField::codeBeforeName() ? goods.code + goods.name : goods.name + goods.code;
 }
 
 QString stockFigure(const CartGoods &goods)

@@ -417,7 +417,7 @@ QWidget *BillScannerPage::buildCard(const std::shared_ptr<CartGoods> &line)
         first->addWidget(kind, 0, Qt::AlignTop);
     else
         delete kind;
-    const QString name = BaseField::codeFirst() ? line->code + line->name : line->name + line->code;
+    const QString name = BaseField::codeBeforeName() ? line->code + line->name : line->name + line->code;
     SuperRichText::Options nameOptions;
     nameOptions.style = RichTextStyle{look.nameSize, 700, look.text};
     nameOptions.maxLines = 2;

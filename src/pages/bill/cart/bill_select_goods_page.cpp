@@ -588,7 +588,7 @@ QWidget *BillSelectGoodsPage::buildListItem(int, const BillGoodsData &goods)
     const qint64 id = goodsIdOf(goods);
     GoodsPickRowParts parts;
     parts.pictureSize = look.pictureSize;
-    parts.name = BaseField::codeFirst() ? goods.code + goods.name : goods.name + goods.code;
+    parts.name = BaseField::codeBeforeName() ? goods.code + goods.name : goods.name + goods.code;
 
     PriceText::Params price;
     price.price = goods.price;

@@ -93,11 +93,6 @@ ExIconButton *markButton(int glyph, const char *name, std::function<void()> onPr
     return button;
 }
 
-double roundTotal(double value)
-{
-    return roundTo(value, BillMath::totalDecimals());
-}
-
 } // namespace
 
 BillAccountInfo::BillAccountInfo(BillHeadProvider &head, BillBodyProvider &body, BillFooterProvider &footer, BM &bm,
@@ -305,7 +300,8 @@ QCoro::Task<void> BillAccountInfo::chooseAccounts()
                 continue;
             SubjectItem *item = subject.findAddItem(account.code, 0, account.total, account.shopId, std::nullopt,
                                                     account.name, account.shopName);
-            item->money = m_bm.typeId == 17 ? roundTotal(account.inputTotal - item->balance) : account.inputTotal;
+            item->money =
+                m_bm.typeId == 17 ? BillMath::roundTotal(account.inputTotal - item->balance) : account.inputTotal;
         }
     }
     linesChanged();

@@ -149,20 +149,6 @@ BillCashList::~BillCashList()
     StateNotify::inst().cancelOwn(m_event, this);
 }
 
-QString BillCashList::moneyWord(qint64 typeId)
-{
-    switch (typeId) {
-    case 14:
-    case 4:
-    case 2:
-    case 16:
-    case 6:
-        return tt(QStringLiteral("收款"));
-    default:
-        return tt(QStringLiteral("付款"));
-    }
-}
-
 bool BillCashList::isDraft() const
 {
     return m_bm.status == 0;
@@ -263,9 +249,9 @@ QWidget *BillCashList::buildAccounts()
             h->addWidget(tapText(QStringLiteral("＋"), TextStyle{18, QFont::Bold, theme.primary},
                                  QStringLiteral("cashAdd"), [this] { addAccount(); }));
         h->addStretch(1);
-        h->addWidget(
-            label(tt(QStringLiteral("合计")) + QStringLiteral(" ") + moneyWord(m_bm.typeId) + tt(QStringLiteral("：")),
-                  text));
+        h->addWidget(label(tt(QStringLiteral("合计")) + QStringLiteral(" ") + BT::moneyWord(m_bm.typeId) +
+                               tt(QStringLiteral("：")),
+                           text));
         h->addWidget(
             label(roundToTotal(cash.sumMoney), TextStyle{14.2, QFont::Bold, text.color}, QStringLiteral("cashSum")));
         col->addWidget(total);
@@ -322,7 +308,7 @@ QWidget *BillCashList::buildPreferential()
     h->setContentsMargins(0, 6, 0, 6);
     auto *titles = new QVBoxLayout;
     titles->addWidget(label(tt(QStringLiteral("优惠")), text));
-    titles->addWidget(label(ttArgs(QStringLiteral("输入本次%s的优惠金额"), {moneyWord(m_bm.typeId)}),
+    titles->addWidget(label(ttArgs(QStringLiteral("输入本次%s的优惠金额"), {BT::moneyWord(m_bm.typeId)}),
                             TextStyle{12, QFont::Normal, theme.general.hint}));
     h->addLayout(titles, 1);
     const QString amount = roundToTotal(m_bm.getPreferential()) + (isDraft() ? QStringLiteral("  ✎") : QString());
@@ -508,7 +494,7 @@ QCoro::Task<void> BillCashList::inputAccount(int index)
     args.maxLength = 10;
     args.iniValue = item->money != 0 ? roundToTotal(item->money) : QString();
     const std::optional<QString> typed = co_await showInputDialog(
-        ttArgs(QStringLiteral("输入 %s %s 金额"), {item->name, moneyWord(m_bm.typeId)}), std::move(args));
+        ttArgs(QStringLiteral("输入 %s %s 金额"), {item->name, BT::moneyWord(m_bm.typeId)}), std::move(args));
     if (!typed || !self || !bill)
         co_return;
     applyAccountAmount(int(m_bm.cash().itemList.indexOf(item)), *typed);

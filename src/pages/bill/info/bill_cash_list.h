@@ -19,9 +19,6 @@ public:
     explicit BillCashList(BM &bm, QWidget *parent = nullptr);
     ~BillCashList() override;
 
-    // "收款" or "付款" by the bill type.
-    static QString moneyWord(qint64 typeId);
-
     double openTotal() const { return m_openTotal; }
     double writeTotal() const { return m_writeTotal; }
     int writeCount() const { return m_writeCount; }

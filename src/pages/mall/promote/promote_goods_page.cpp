@@ -10,6 +10,7 @@
 #include "widgets/editor/click_item.h"
 #include "widgets/goods/goods_image_widget.h"
 #include "widgets/goods/goods_price_widget.h"
+#include "widgets/media/load_image.h"
 #include "widgets/route/routes.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/super_rich_text.h"
@@ -26,7 +27,6 @@ constexpr int kAddGlyph = 58914;
 constexpr int kHeadHeight = 50;
 constexpr int kPhotoSize = 60;
 constexpr int kDottedSize = 40;
-const QString kPhotoSuffix = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
 
 QString kindTitle(int kind)
 {
@@ -208,7 +208,7 @@ QWidget *PromoteGoodsPage::buildListItem(int index, const RawGoodsData &row)
     line->setContentsMargins(10, 8, 10, 8);
     line->setSpacing(10);
     auto *photo =
-        new GoodsImageWidget({.url = row.photo.value_or(QString()), .size = kPhotoSize, .suffix = kPhotoSuffix});
+        new GoodsImageWidget({.url = row.photo.value_or(QString()), .size = kPhotoSize, .suffix = kThumbSuffix});
     photo->setObjectName(QStringLiteral("promoteGoodsPhoto"));
     line->addWidget(photo, 0, Qt::AlignTop);
 

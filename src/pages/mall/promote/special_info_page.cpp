@@ -23,6 +23,7 @@
 #include "widgets/editor/item_editor.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/goods/goods_image_widget.h"
+#include "widgets/media/load_image.h"
 #include "widgets/route/routes.h"
 #include "widgets/screen/page_pieces.h"
 #include "widgets/switch/status_bar.h"
@@ -52,7 +53,6 @@ constexpr int kAddGlyph = 58914;
 constexpr int kPhotoSize = 40;
 constexpr int kDottedSize = 40;
 constexpr int kPriceFieldWidth = 120;
-const QString kPhotoSuffix = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
 
 const QString kDaily = QStringLiteral("每天");
 
@@ -606,7 +606,7 @@ QWidget *SpecialInfoPage::buildListItem(int, const SpecialGoodsData &row)
                                  }),
                      0, Qt::AlignTop);
     auto *photo =
-        new GoodsImageWidget({.url = row.photo.value_or(QString()), .size = kPhotoSize, .suffix = kPhotoSuffix});
+        new GoodsImageWidget({.url = row.photo.value_or(QString()), .size = kPhotoSize, .suffix = kThumbSuffix});
     photo->setObjectName(QStringLiteral("specialPhoto"));
     first->addWidget(photo, 0, Qt::AlignTop);
     auto *nameArea = new ClickArea([self, goodsId] {

@@ -103,7 +103,7 @@ QWidget *styleMosaic(const MallAlbumEntity &album, double width)
         auto *sl = columnOf(side);
         sl->setSpacing(gap);
         for (int i = 1; i < std::min<qsizetype>(goods.size(), 3); ++i)
-            sl->addWidget(goodsPicture(goods[i], small, small, kGoodsThumbSuffix, QStringLiteral("albumSmall")));
+            sl->addWidget(goodsPicture(goods[i], small, small, kThumbSuffix, QStringLiteral("albumSmall")));
         sl->addStretch();
         rl->addWidget(side, 0, Qt::AlignTop);
         rl->addStretch();

@@ -96,7 +96,7 @@ MallShopWidget::MallShopWidget(MallShopData shop, QWidget *parent) : QWidget(par
         a.width = 40;
         a.height = 40;
         a.fit = ImageFit::cover;
-        a.cosStyle = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
+        a.cosStyle = kThumbSuffix;
         a.borderRadius = CornerRadii::all(5);
         m_logo = new LoadImage(a);
         m_logo->setObjectName(QStringLiteral("shopLogo"));

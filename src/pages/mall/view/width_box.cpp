@@ -188,7 +188,7 @@ QWidget *mallEmptyAlbum(double width)
                                  .source = ImgSource::asset,
                                  .width = std::max(1.0, width - 20),
                                  .fit = ImageFit::cover,
-                                 .cosStyle = QStringLiteral("?imageMogr2/crop/200x200/gravity/center"),
+                                 .cosStyle = kThumbSuffix,
                                  .borderRadius = CornerRadii::all(9),
                                  .margin = QMargins(10, 10, 10, 10)});
     image->setObjectName(QStringLiteral("mallEmptyAlbum"));

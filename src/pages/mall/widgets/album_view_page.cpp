@@ -42,7 +42,6 @@ constexpr int kStyleWidth = 96;
 constexpr int kStyleHeight = 72;
 constexpr int kBackgroundHeight = 150;
 constexpr int kPhotoSize = 60;
-const QString kPhotoSuffix = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
 const QString kBackgroundSuffix = QStringLiteral("?imageMogr2/format/webp");
 const QString kMark = QStringLiteral("┋");
 // The picture of style i, shipped under assets/images/.
@@ -411,7 +410,7 @@ QWidget *AlbumViewPage::buildListItem(int, const RawGoodsData &row)
     line->setContentsMargins(10, 6, 10, 6);
     line->setSpacing(8);
     auto *photo =
-        new GoodsImageWidget({.url = row.photo.value_or(QString()), .size = kPhotoSize, .suffix = kPhotoSuffix});
+        new GoodsImageWidget({.url = row.photo.value_or(QString()), .size = kPhotoSize, .suffix = kThumbSuffix});
     line->addWidget(photo, 0, Qt::AlignTop);
     auto *textBox = new QWidget;
     auto *texts = new QVBoxLayout(textBox);

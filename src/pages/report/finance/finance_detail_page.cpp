@@ -1,6 +1,7 @@
 #include "pages/report/finance/finance_detail_page.h"
 
 #include "entity/bill/bill_list_item.h"
+#include "model/bill/bm.h"
 #include "model/finance_model.h"
 #include "util/time_utils.h"
 #include "util/translate.h"
@@ -22,12 +23,6 @@ namespace {
 const QColor kPositive = QColor::fromRgba(0xFFFB7135);
 const QColor kNegative = QColor::fromRgba(0xFF59B21E);
 const QColor kMoneyBill = QColor::fromRgba(0xFF59B21E);
-
-// Receipts, payments, income, expense, account changes and transfers.
-bool isMoneyBill(qint64 typeId)
-{
-    return typeId >= 13 && typeId <= 18;
-}
 
 QLabel *greyLine(const QString &text, const QString &name)
 {
@@ -125,8 +120,8 @@ QWidget *FinanceDetailPage::buildListItem(int, const FinanceDetailData &row)
     if (row.billTypeId) {
         const qint64 type = *row.billTypeId;
         nameLine->addWidget(new BillTypeIcon({.typeId = type, .iconWidth = 19}));
-        name = isMoneyBill(type) ? plainLabel(billTypeName(type), 14.2, kMoneyBill)
-                                 : plainLabel(billTypeName(type), 14.2, theme.page.text, QFont::Bold);
+        name = BT::isFinanceBill(type) ? plainLabel(billTypeName(type), 14.2, kMoneyBill)
+                                       : plainLabel(billTypeName(type), 14.2, theme.page.text, QFont::Bold);
     } else {
         // A posting without a bill.
         name = plainLabel(tt(QStringLiteral("入账")), 14.2, theme.page.text, QFont::Bold);

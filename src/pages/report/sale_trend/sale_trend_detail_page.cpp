@@ -1,6 +1,7 @@
 #include "pages/report/sale_trend/sale_trend_detail_page.h"
 
 #include "entity/bill/bill_list_item.h"
+#include "model/bill/bm.h"
 #include "model/finance_model.h"
 #include "util/pub_function.h"
 #include "util/time_utils.h"
@@ -17,22 +18,6 @@
 namespace {
 
 const QColor kOrange = QColor::fromRgba(0xFFEEA300);
-
-// The money, expense and account bills, whose names stand out in orange.
-bool isMoneyBill(qint64 typeId)
-{
-    switch (typeId) {
-    case 13:
-    case 14:
-    case 15:
-    case 16:
-    case 17:
-    case 18:
-        return true;
-    default:
-        return false;
-    }
-}
 
 } // namespace
 
@@ -96,8 +81,8 @@ QWidget *SaleTrendDetailPage::buildListItem(int, const SaleTrendDetailData &row)
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
     const qint64 type = row.typeId.get();
-    QLabel *name = isMoneyBill(type) ? plainLabel(billTypeName(type), 14.2, kOrange)
-                                     : plainLabel(billTypeName(type), 14.2, theme.page.text, QFont::Bold);
+    QLabel *name = BT::isFinanceBill(type) ? plainLabel(billTypeName(type), 14.2, kOrange)
+                                           : plainLabel(billTypeName(type), 14.2, theme.page.text, QFont::Bold);
     name->setObjectName(QStringLiteral("saleTrendDetailName"));
     texts->addWidget(name);
     const QString date = timeStrToDate(row.date.value_or(QString())).valueOr(row.date.value_or(QString()));

@@ -1,6 +1,7 @@
 #include "pages/report/statement/expire_statement_pages.h"
 
 #include "entity/bill/bill_list_item.h"
+#include "model/bill/bm.h"
 #include "model/statement_list_model.h"
 #include "pages/report/statement/statement_list_page_parts.h"
 #include "util/pub_function.h"
@@ -31,12 +32,6 @@ QString wholeNumber(const Json &sum, const char *key)
 {
     const QString text = jsonMemberText(sum, key);
     return text.isEmpty() ? QString() : toIntStr(strToDouble(text));
-}
-
-// Money bills (receipts, payments, incomes, expenses and transfers) stand out in the lists.
-bool isMoneyBill(qint64 type)
-{
-    return type >= 13 && type <= 18;
 }
 
 } // namespace
@@ -265,8 +260,8 @@ QWidget *ExpireStatementDetailPage::buildListItem(int, const StatementExpireData
 
     auto *left = new QVBoxLayout;
     left->setSpacing(3);
-    QLabel *typeName = plainLabel(billTypeName(type), 14.2, isMoneyBill(type) ? look.orange : look.text,
-                                  isMoneyBill(type) ? QFont::Normal : QFont::Bold);
+    QLabel *typeName = plainLabel(billTypeName(type), 14.2, BT::isFinanceBill(type) ? look.orange : look.text,
+                                  BT::isFinanceBill(type) ? QFont::Normal : QFont::Bold);
     typeName->setObjectName(QStringLiteral("expireBillType"));
     left->addWidget(typeName);
     left->addWidget(plainLabel(row.date, 11.5, look.grey));

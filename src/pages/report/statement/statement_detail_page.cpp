@@ -1,6 +1,7 @@
 #include "pages/report/statement/statement_detail_page.h"
 
 #include "model/base_field.h"
+#include "model/bill/bm.h"
 #include "pages/report/statement/statement_preview_page.h"
 #include "util/prefs.h"
 #include "util/pub_function.h"
@@ -73,11 +74,6 @@ struct StatementLook
     }
     QColor debtColor(double debt) const { return debt >= 0 ? orange : green; }
 };
-
-bool isMoneyBill(qint64 typeId)
-{
-    return typeId >= 13 && typeId <= 18;
-}
 
 // A debt with "+" before a value above 0, in the firm's total decimals.
 QString signedTotal(double value)
@@ -827,7 +823,7 @@ QWidget *StatementDetailPage::buildGoodsLine(const StatementDetailDataBillList &
 {
     const StatementLook look = StatementLook::current();
     const qint64 typeId = bill.typeId.optional().value_or(0);
-    const bool money = isMoneyBill(typeId);
+    const bool money = BT::isFinanceBill(typeId);
 
     QString text;
     if (money) {

@@ -93,7 +93,7 @@ bool viewCost()
 
 QString codeAndName(const QString &code, const QString &name)
 {
-    return BaseField::codeFirst() ? code + name : name + code;
+    return BaseField::codeBeforeName() ? code + name : name + code;
 }
 
 // Marked parts ("┋…┋") bold, in emphasis.

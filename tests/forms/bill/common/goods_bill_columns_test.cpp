@@ -337,6 +337,32 @@ TEST_F(GoodsBillColumnsTest, ColumnsComeInTheirOrderWithTheFirmsFieldsAndAttribu
     EXPECT_FALSE(find(getGoodsBillColumns(4, std::nullopt, QStringLiteral("F")), "whse_name"));
 }
 
+// Quantity columns show the firm's quantity decimals, and two while the configuration has none
+// (a bill form can be built before the configuration has loaded).
+TEST_F(GoodsBillColumnsTest, QuantityColumnsTakeTheFirmsDecimalsOrTwo)
+{
+    struct Case
+    {
+        const char *name;
+        std::optional<qint64> decimalQty;
+        int shown;
+    };
+    for (const Case &c : {Case{"three", 3, 3}, Case{"whole numbers", 0, 0}, Case{"not loaded", std::nullopt, 2}}) {
+        SCOPED_TRACE(c.name);
+        if (c.decimalQty)
+            Firm::config->decimalQty = *c.decimalQty;
+        else
+            Firm::config->decimalQty.reset();
+        const Columns cols = getGoodsBillColumns(4, std::nullopt, QStringLiteral("F"));
+        for (const char *field : {"sku_qty", "stock_qty", "sku_dual_qty"}) {
+            SCOPED_TRACE(field);
+            const DataColumnPtr column = find(cols, QString::fromLatin1(field));
+            ASSERT_NE(column, nullptr);
+            EXPECT_EQ(column->type->decimalLen(), c.shown);
+        }
+    }
+}
+
 TEST_F(GoodsBillColumnsTest, KindsWidthsAndOptions)
 {
     const Columns cols = getGoodsBillColumns(4, std::nullopt, QStringLiteral("F"));
