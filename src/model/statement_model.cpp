@@ -9,6 +9,7 @@
 #include "network/api_request.h"
 #include "network/server_area.h"
 #include "services/image_utils.h"
+#include "util/picture_suffix.h"
 #include "util/pub_function.h"
 #include "util/time_utils.h"
 #include "util/translate.h"
@@ -403,8 +404,7 @@ StatementShareCard StatementModel::shareCard() const
         QStringLiteral("pages/home/index?firmId=%1&server=%2&ownerId=%3&statementId=%4")
             .arg(Firm::data.firmId ? QString::number(*Firm::data.firmId) : QString(), ServerArea::currArea().server,
                  Firm::data.ownerId ? QString::number(*Firm::data.ownerId) : QString(), QString::number(tpId));
-    card.imageUrl = ImageUtils::imageUrl(QStringLiteral("/sys/share/statement_share.jpg"),
-                                         QStringLiteral("?imageMogr2/crop/1000x1000/gravity/center/format/webp"));
+    card.imageUrl = ImageUtils::imageUrl(QStringLiteral("/sys/share/statement_share.jpg"), kLargeSuffix);
     card.title = Firm::data.firmName + tt(QStringLiteral("向你分享对账单"));
     card.description = tt(QStringLiteral("点击查看详情"));
     return card;

@@ -34,7 +34,7 @@ GoodsColumnWidget::GoodsColumnWidget(Params params, QWidget *parent) : QWidget(p
     m_picture = new GoodsImageWidget({.url = params.photo,
                                       .size = side,
                                       .borderRadius = CornerRadii::top(params.radius),
-                                      .suffix = side > kLargePicture ? kGoodsLargeSuffix : kThumbSuffix});
+                                      .suffix = side > kLargePicture ? kLargeSuffix : kThumbSuffix});
     QWidget *pictureBox = boxOf(m_picture, QMargins());
     pictureBox->setFixedHeight(qCeil(side));
 

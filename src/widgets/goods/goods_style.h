@@ -21,10 +21,6 @@ struct GoodsStyle
     static GoodsStyle current();
 };
 
-// The picture host's processing suffix for goods pictures shown larger than a thumbnail
-// (kThumbSuffix): a 1000 × 1000 centre crop as WebP.
-inline const QString kGoodsLargeSuffix = QStringLiteral("?imageMogr2/crop/1000x1000/gravity/center/format/webp");
-
 // A text in `style` of at most `maxLines` lines (none: as many as it needs), cut with an
 // ellipsis (Clip cuts without one).
 SuperRichText *goodsText(const QString &text, const TextStyle &style, std::optional<int> maxLines,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "util/img_source.h"
+#include "util/picture_suffix.h"
 #include "widgets/layout/box_decoration.h"
 
 #include <QByteArray>
@@ -61,9 +62,6 @@ private:
     QImage m_image;
     ImageFit m_fit;
 };
-
-// The picture host's suffix of a thumbnail: a 200 × 200 centre crop.
-inline const QString kThumbSuffix = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
 
 // What LoadImage is made with; fixed for its life.
 struct LoadImageArgs

@@ -5,6 +5,7 @@
 #include "pages/base/goods/select_sku_image_sheet.h"
 #include "util/device_utils.h"
 #include "util/env.h"
+#include "util/picture_suffix.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
 #include "widgets/button/ex_icon_button.h"
@@ -133,8 +134,6 @@ ViewerImage viewerImage(const LoadImageArgs &a)
 } // namespace
 
 const QString GoodsMallWidget::kDetailSuffix = QStringLiteral("?imageMogr2/format/webp");
-const QString GoodsMallWidget::kThumbnailSuffix =
-    QStringLiteral("?imageMogr2/crop/1000x1000/gravity/center/format/webp");
 
 GoodsMallWidget::GoodsMallWidget(GoodsInfoModel &model, QWidget *parent) : QWidget(parent), m_model(model)
 {
@@ -293,7 +292,7 @@ QWidget *GoodsMallWidget::videoBox(const VideoData &video, std::function<void()>
         a.source = video.source;
         a.height = kVideoBoxHeight;
         a.fit = ImageFit::fitHeight;
-        a.cosStyle = kThumbnailSuffix;
+        a.cosStyle = kLargeSuffix;
         a.showDefault = false;
         auto *thumb = new LoadImage(a);
         thumb->setObjectName(QStringLiteral("mallVideoThumbnail"));

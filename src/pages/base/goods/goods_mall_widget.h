@@ -25,7 +25,6 @@ public:
     // Below this many detail pictures the list offers its own add button.
     static constexpr int kDetailAddBelow = 6;
     static const QString kDetailSuffix;    // the picture host's WebP form
-    static const QString kThumbnailSuffix; // the video thumbnail's crop, as WebP
 
     explicit GoodsMallWidget(GoodsInfoModel &model, QWidget *parent = nullptr);
     ~GoodsMallWidget() override;

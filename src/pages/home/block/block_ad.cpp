@@ -4,6 +4,7 @@
 #include "pages/home/block/block_parts.h"
 #include "platform/file_opener.h"
 #include "services/image_utils.h"
+#include "util/picture_suffix.h"
 #include "util/ui_seam.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/text/plain_label.h"
@@ -68,7 +69,7 @@ private:
     QCoro::Task<void> load(QString name)
     {
         QPointer<AdPicture> self(this);
-        const std::optional<QByteArray> bytes = co_await ImageUtils::getNetImageBytes(name, BlockAd::kPictureSuffix);
+        const std::optional<QByteArray> bytes = co_await ImageUtils::getNetImageBytes(name, kLargeSuffix);
         if (!self || !bytes)
             co_return;
         QImage image = QImage::fromData(*bytes);

@@ -15,10 +15,6 @@ class BlockAd : public HomeBlockState
 {
     Q_OBJECT
 public:
-    // The stored picture's processing: a centred square, as WebP.
-    static inline const QString kPictureSuffix =
-        QStringLiteral("?imageMogr2/crop/1000x1000/gravity/center/format/webp");
-
     explicit BlockAd(QWidget *parent = nullptr);
 
     QCoro::Task<void> loadData() override;

@@ -1,6 +1,7 @@
 #include "pages/mall/view/mall_album_widget.h"
 
 #include "pages/mall/view/width_box.h"
+#include "util/picture_suffix.h"
 #include "widgets/goods/goods_column_widget.h"
 #include "widgets/goods/goods_style.h"
 #include "widgets/layout/flex_list.h"
@@ -71,7 +72,7 @@ QWidget *styleList(const MallAlbumEntity &album, double width, int cols)
         auto *image = new LoadImage({.path = album.image,
                                      .width = width,
                                      .fit = ImageFit::cover,
-                                     .cosStyle = QStringLiteral("?imageMogr2/crop/1000x1000/gravity/center/format/webp"),
+                                     .cosStyle = kLargeSuffix,
                                      .borderRadius = CornerRadii::all(5),
                                      .margin = QMargins(0, 10, 0, 10)});
         image->setObjectName(QStringLiteral("albumImage"));
