@@ -6,6 +6,7 @@
 #include "pages/base/goods/init_goods_stock_widget.h"
 #include "pages/base/goods/select_unit_widget.h"
 #include "support/default_goods_setup.h"
+#include "support/test_paths.h"
 #include "util/qstring_print.h"
 #include "util/session.h"
 #include "util/translate.h"
@@ -195,7 +196,7 @@ protected:
     {
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
-        page->scrollController->widget()->grab().save(QDir::temp().filePath(name + QStringLiteral(".png")));
+        page->scrollController->widget()->grab().save(artefactPath(name + QStringLiteral(".png")));
     }
 
     std::shared_ptr<Outcome> outcome;
