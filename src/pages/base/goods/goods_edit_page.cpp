@@ -25,6 +25,7 @@
 #include "widgets/grid/grid_editor_controller.h"
 #include "widgets/media/select_image.h"
 #include "widgets/module/module_icon.h"
+#include "widgets/route/route_args.h"
 #include "widgets/switch/status_bar.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/super_rich_text.h"
@@ -103,7 +104,11 @@ Result<GoodsEditPage::Args> GoodsEditPage::Args::fromVariant(const QVariant &arg
         return Error{QStringLiteral("the goods editor takes a map of arguments")};
     const QVariantMap map = arguments.toMap();
     auto readId = [&map](const char *key, std::optional<qint64> &out) {
-        return GoodsEditorParts::readIdArgument(map, key, out);
+        const Result<std::optional<qint64>> read = routeOptionalInt(map, QLatin1String(key));
+        if (!read)
+            return false;
+        out = *read;
+        return true;
     };
     auto readFlag = [&map](const char *key, bool &out) -> bool {
         const QVariant v = map.value(QLatin1String(key));

@@ -67,19 +67,6 @@ QString statusCaption(qint64 status)
            tt(QStringLiteral("停用后，商品还在，但开单看不到"));
 }
 
-bool readIdArgument(const QVariantMap &map, const char *key, std::optional<qint64> &out)
-{
-    const QVariant v = map.value(QLatin1String(key));
-    if (!v.isValid() || v.isNull())
-        return true;
-    bool ok = false;
-    const qint64 id = v.toLongLong(&ok);
-    if (!ok)
-        return false;
-    out = id;
-    return true;
-}
-
 void describeSaved(GoodsListData &saved, GoodsInfoModel &model, const GridEditorController &prices)
 {
     const UnitData &unit = model.selectUnit();

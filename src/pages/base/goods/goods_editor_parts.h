@@ -4,7 +4,6 @@
 
 #include <QPointer>
 #include <QString>
-#include <QVariantMap>
 
 #include <optional>
 
@@ -29,10 +28,6 @@ GreyDivider *band(const QString &title);
 QWidget *onCard(QWidget *section);
 // The status word between "┋" marks, then what disabling means.
 QString statusCaption(qint64 status);
-
-// Reads the optional integer under key of an opener's map into out; false when it is set but no
-// integer.
-bool readIdArgument(const QVariantMap &map, const char *key, std::optional<qint64> &out);
 
 // Gives the saved goods what the opener shows of it: the prices of the chosen unit's default
 // package as the matrix holds them, none when the unit has no default package or the matrix no row

@@ -14,6 +14,7 @@
 #include "widgets/editor/item_editor.h"
 #include "widgets/grid/grid_editor_controller.h"
 #include "widgets/media/select_image.h"
+#include "widgets/route/route_args.h"
 #include "widgets/switch/status_bar.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/super_rich_text.h"
@@ -61,8 +62,10 @@ Result<ServiceGoodsInfoPage::Args> ServiceGoodsInfoPage::Args::fromVariant(const
     const QVariantMap map = arguments.toMap();
     if (map.contains(QStringLiteral("infoModel")))
         return Error{QStringLiteral("a goods model is handed over only by the typed opener")};
-    if (!GoodsEditorParts::readIdArgument(map, "goodsId", args.goodsId))
+    const Result<std::optional<qint64>> goodsId = routeOptionalInt(map, QStringLiteral("goodsId"));
+    if (!goodsId)
         return Error{QStringLiteral("goodsId is no integer")};
+    args.goodsId = *goodsId;
     return args;
 }
 

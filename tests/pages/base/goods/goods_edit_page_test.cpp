@@ -898,7 +898,9 @@ TEST_F(GoodsEditPageTest, ArgumentsAreReadFromAMap)
     EXPECT_FALSE(none->isAdd);
     EXPECT_FALSE(none->isCopy);
     EXPECT_FALSE(none->goodsType.has_value());
-    for (const QVariant &bad : {QVariant(QVariantMap{{"goodsId", "x"}}), QVariant(QVariantMap{{"isCopy", "yes"}}),
+    // A number written as text is refused, as every route argument is.
+    for (const QVariant &bad : {QVariant(QVariantMap{{"goodsId", "x"}}), QVariant(QVariantMap{{"goodsId", "31"}}),
+                                QVariant(QVariantMap{{"classId", 8.5}}), QVariant(QVariantMap{{"isCopy", "yes"}}),
                                 QVariant(QVariantMap{{"goodsType", "x"}}), QVariant(QVariantMap{{"infoModel", 1}}),
                                 QVariant(QStringLiteral("31"))})
         EXPECT_FALSE(GoodsEditPage::Args::fromVariant(bad).ok()) << bad.toString().toStdString();

@@ -157,6 +157,8 @@ TEST_F(ServiceGoodsInfoPageTest, NewGoodsAndHandedModel)
     EXPECT_TRUE(ServiceGoodsInfoPage::Args::fromVariant(QVariantMap{}).ok());
     EXPECT_EQ(ServiceGoodsInfoPage::Args::fromVariant(QVariantMap{{"goodsId", 8}})->goodsId, 8);
     EXPECT_FALSE(ServiceGoodsInfoPage::Args::fromVariant(QVariantMap{{"goodsId", "八"}}).ok());
+    EXPECT_FALSE(ServiceGoodsInfoPage::Args::fromVariant(QVariantMap{{"goodsId", "8"}}).ok())
+        << "a number written as text is refused, as every route argument is";
 }
 
 // A new service goods starts on its code with the firm's default unit; its price matrix has no
