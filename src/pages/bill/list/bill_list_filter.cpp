@@ -244,35 +244,27 @@ void BillListFilter::redraw()
     }
     column->addSpacing(8);
 
-    auto picker = [&](const QString &title, std::optional<QString> value, std::function<void()> onTap,
-                      std::function<void()> onClear, const QString &name) {
-        addTapRow(column, title, std::move(value), std::move(onTap), std::move(onClear), change, name);
+    // The goods and the partners are the record's own list (of the record the slot holds at the
+    // tap) until a picker answers; clearing empties whichever is shown.
+    auto pickedRow = [&](const QString &title, auto *picked, auto own, auto pick, const QString &name) {
+        addTapRow(
+            column, title, joinedNames(*picked ? **picked : r.*own),
+            [this, picked, own, pick] { takeAnswer(pick(*picked ? **picked : record().*own), picked); },
+            [this, picked, own] {
+                if (*picked)
+                    (*picked)->clear();
+                else
+                    (record().*own).clear();
+            },
+            change, name);
     };
-    const QList<GoodsListData> &goods = d->pickedGoods ? *d->pickedGoods : r.goodsList;
-    picker(
-        tt(QStringLiteral("货品")), joinedNames(goods),
-        [this] {
-            takeAnswer(pickGoods(d->pickedGoods ? *d->pickedGoods : record().goodsList, kGoodsPageSize),
-                       &d->pickedGoods);
-        },
-        [this] {
-            if (d->pickedGoods)
-                d->pickedGoods->clear();
-            else
-                record().goodsList.clear();
-        },
+    pickedRow(
+        tt(QStringLiteral("货品")), &d->pickedGoods, &BillListDrawerData::goodsList,
+        [](const QList<GoodsListData> &current) { return pickGoods(current, kGoodsPageSize); },
         QStringLiteral("billFilterGoods"));
-    const QList<TpData> &tps = d->pickedTps ? *d->pickedTps : r.tpList;
-    picker(
-        tt(QStringLiteral("客户/供应商")), joinedNames(tps),
-        [this] { takeAnswer(pickPartners(d->pickedTps ? *d->pickedTps : record().tpList), &d->pickedTps); },
-        [this] {
-            if (d->pickedTps)
-                d->pickedTps->clear();
-            else
-                record().tpList.clear();
-        },
-        QStringLiteral("billFilterTp"));
+    pickedRow(
+        tt(QStringLiteral("客户/供应商")), &d->pickedTps, &BillListDrawerData::tpList,
+        [](const QList<TpData> &current) { return pickPartners(current); }, QStringLiteral("billFilterTp"));
     addRecordRow<OwnerData>(column, tt(QStringLiteral("业务员")), &d->owner, &chooseOwner,
                             QStringLiteral("billFilterOwner"));
     addRecordRow<WhseData>(column, tt(QStringLiteral("仓库")), &d->warehouse, &chooseWarehouse,
