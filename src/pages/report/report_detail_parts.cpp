@@ -1,6 +1,7 @@
 #include "pages/report/report_detail_parts.h"
 
 #include "widgets/date/period_pages_view.h"
+#include "widgets/layout/retire_layout.h"
 #include "widgets/list/list_footer.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/text/plain_label.h"
@@ -56,6 +57,16 @@ QVBoxLayout *addHistoryList(QVBoxLayout *column, ListFooter *&endLine, const QSt
     return rowsLayout;
 }
 
+void showBillRows(QVBoxLayout *rows, ListFooter *endLine, const PagedLoad &paging, int count,
+                  const std::function<QWidget *(int index)> &buildRow)
+{
+    retireLayoutItems(rows);
+    for (int i = 0; i < count; ++i)
+        rows->addWidget(buildRow(i));
+    // Until the list is complete its end shows the spinner: the next page comes with a scroll.
+    endLine->setState(paging.noMore, !paging.noMore, count);
+}
+
 void replaceIn(QVBoxLayout *layout, QWidget *&old, QWidget *fresh)
 {
     if (old) {
@@ -103,6 +114,11 @@ bool atEnd(const MousePanScrollView *view)
         return false;
     const QScrollBar *bar = view->verticalScrollBar();
     return bar->value() >= bar->maximum();
+}
+
+bool wantsNextPage(const MousePanScrollView *view, const PagedLoad &paging)
+{
+    return atEnd(view) && !paging.loading && !paging.noMore;
 }
 
 void watchContent(MousePanScrollView *view, QObject *context, std::function<void()> onEnd, std::function<void()> onPull)

@@ -4,13 +4,18 @@
 #include "util/enums.h"
 #include "widgets/date/date_scope.h"
 #include "widgets/layout/box_decoration.h"
+#include "widgets/list/paged_load.h"
 #include "widgets/route/routes.h"
 
 #include <QColor>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
+#include <qcoro/qcorotask.h>
+
 #include <functional>
+#include <optional>
 
 class ListFooter;
 class MousePanScrollView;
@@ -35,6 +40,11 @@ QWidget *heading(const QString &caption, int glyph, const QString &captionName =
 // gives the rows' layout.
 QVBoxLayout *addHistoryList(QVBoxLayout *column, ListFooter *&endLine, const QString &endName);
 
+// Builds the bills' rows anew, count of them, and sets the end line: the spinner until the paging
+// has its last page, then the number of bills.
+void showBillRows(QVBoxLayout *rows, ListFooter *endLine, const PagedLoad &paging, int count,
+                  const std::function<QWidget *(int index)> &buildRow);
+
 // Puts fresh where old stands in layout and retires old (hidden now, deleted after the running
 // event, which may be a tap on it). With no old yet, fresh only becomes old: the caller adds it.
 void replaceIn(QVBoxLayout *layout, QWidget *&old, QWidget *fresh);
@@ -55,6 +65,36 @@ void watchContent(MousePanScrollView *view, QObject *context, std::function<void
 
 // Whether the content stands at its end.
 bool atEnd(const MousePanScrollView *view);
+
+// Whether the content, scrolled to its end, asks for the next page of bills: no page is on its way
+// and the last one has not come.
+bool wantsNextPage(const MousePanScrollView *view, const PagedLoad &paging);
+
+// Loads the next page of the owner's bills into rows through paging, or page 1 anew with reset;
+// the owner redraws before the request and after its answer. A failed page adds nothing and ends
+// the paging; a reset asked for meanwhile drops the answer unseen and runs once it is in.
+template <class Row>
+QCoro::Task<void> loadBillPage(QObject *owner, PagedLoad &paging, QList<Row> &rows, bool reset,
+                               std::function<QCoro::Task<QList<Row>>(int page)> fetch, std::function<void()> redraw)
+{
+    const std::optional<int> page = paging.start(reset);
+    if (!page)
+        co_return;
+    if (reset)
+        rows.clear();
+    redraw();
+    const QPointer<QObject> alive(owner);
+    QList<Row> bills = co_await fetch(*page);
+    if (!alive)
+        co_return;
+    if (paging.arrived()) {
+        paging.advance(int(bills.size()));
+        rows.append(std::move(bills));
+    }
+    redraw();
+    if (paging.takeReset())
+        co_await loadBillPage(owner, paging, rows, true, std::move(fetch), std::move(redraw));
+}
 
 // The fetched bills to step through from the one opened.
 template <class T, class Item> BillList billsToStep(const QList<T> &bills, Item item)

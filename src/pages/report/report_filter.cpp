@@ -1,32 +1,25 @@
 #include "pages/report/report_filter.h"
 
-#include "model/attr_model.h"
 #include "model/bill/bm.h"
-#include "model/cust_label_model.h"
 #include "pages/report/filter_sections.h"
 #include "util/env.h"
-#include "util/prefs.h"
 #include "util/pub_value.h"
 #include "util/translate.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/date/two_date_selector.h"
 #include "widgets/dialog/dialog_function.h"
-#include "widgets/dialog/dialog_route.h"
 #include "widgets/dialog/select_dialogs.h"
 #include "widgets/editor/scope_editor.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/layout/wrap_layout.h"
 #include "widgets/list/bottom_data_sheet.h"
 #include "widgets/mouse/mouse_moved_title.h"
-#include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/route/routes.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
-#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -44,21 +37,13 @@ struct ReportFilter::Impl
     QString prefsKey;
     // The working copy: every field the panel edits; attribute choices are kept apart.
     ReportDrawerData work;
-    QList<AttrPackageData> attrs;
-    // Attribute type id as text -> the chosen value ids, one entry for every loaded type.
-    QHash<QString, QList<qint64>> attrChoices;
-    QList<LabelGroupData> labelGroups;
 
-    MousePanScrollView *scroll = nullptr;
-    QVBoxLayout *holder = nullptr; // inside the scroll view; holds the current content
-    QPointer<QWidget> content;
     ScopeEditor *qtyEditor = nullptr;
     ScopeEditor *totalEditor = nullptr;
-    bool closing = false;
 };
 
 ReportFilter::ReportFilter(Record record, QString prefsKey, QWidget *parent)
-    : QWidget(parent), d(std::make_unique<Impl>())
+    : FilterPanel(parent), d(std::make_unique<Impl>())
 {
     setObjectName(QStringLiteral("reportFilter"));
     d->record = record ? std::move(record) : std::make_shared<ReportDrawerData>();
@@ -66,14 +51,11 @@ ReportFilter::ReportFilter(Record record, QString prefsKey, QWidget *parent)
     // The record shows at once, so that applying before the lists arrive writes it back as it was.
     d->work = *d->record;
 
-    const FilterSections::PanelFrame frame =
-        FilterSections::addPanelFrame(this, {.prefix = QStringLiteral("reportFilter"),
-                                             .onClose = [this] { finish(false); },
-                                             .onReset = [this] { clearFilter(); },
-                                             .onRemember = [this] { rememberFilter(); },
-                                             .onApply = [this] { doFilter(); }});
-    d->scroll = frame.scroll;
-    d->holder = frame.holder;
+    addFrame({.prefix = QStringLiteral("reportFilter"),
+              .onClose = [this] { finish(false); },
+              .onReset = [this] { clearFilter(); },
+              .onRemember = [this] { rememberFilter(); },
+              .onApply = [this] { doFilter(); }});
     redraw();
     initFilter(); // not awaited: the panel answers whenever the user closes it
 }
@@ -87,27 +69,8 @@ QCoro::Task<bool> ReportFilter::show(Record record, QString prefsKey, int width)
 
 QCoro::Task<void> ReportFilter::initFilter()
 {
-    const QPointer<ReportFilter> self(this);
-    co_await loadAttrList();
-    if (!self || d->closing)
-        co_return;
-    QList<LabelGroupData> groups = co_await CustLabelModel::loadLabelGroupList();
-    if (!self || d->closing)
-        co_return;
-    d->labelGroups = std::move(groups);
-    redraw();
-}
-
-QCoro::Task<void> ReportFilter::loadAttrList()
-{
-    const QPointer<ReportFilter> self(this);
-    if (d->attrs.isEmpty()) {
-        QList<AttrPackageData> attrs = co_await AttrModel::getAttrPackage();
-        if (!self)
-            co_return;
-        d->attrs = std::move(attrs);
-    }
-    d->attrChoices = FilterSections::attrChoicesFrom(d->attrs, d->record->attrDict);
+    if (co_await loadChoiceLists([this]() -> const Json & { return d->record->attrDict; }))
+        redraw();
 }
 
 void ReportFilter::collectTexts()
@@ -134,61 +97,34 @@ void ReportFilter::redraw()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(look.sidePadding, 5, look.sidePadding, 5);
     column->setSpacing(0);
-    // Every change rebuilds the content; the changed control should stay where it was.
-    const int scrolled = d->scroll->verticalScrollBar() ? d->scroll->verticalScrollBar()->value() : 0;
-    const Change change = [this](const std::function<void()> &f) {
-        collectTexts();
-        f();
-        redraw();
-    };
-    const QPointer<ReportFilter> self(this);
-    // A bottom list's choice, taken only while the panel is still open.
-    auto chooseInto = [self](auto *target) {
-        return [self, target](const auto &chosen) {
-            if (!self)
-                return;
-            self->collectTexts();
-            *target = chosen;
-            self->redraw();
-        };
-    };
-    auto name = [](const auto &record) { return std::optional(sheet_detail::recordName(record)); };
+    const Change change = this->change();
 
-    addTapRow(column, tt(QStringLiteral("货品")), joinedNames(w.goodsList), [this] { pickGoods(); },
-              [this] { d->work.goodsList.clear(); }, change, QStringLiteral("reportFilterGoods"));
-    addTapRow(column, tt(QStringLiteral("客户/供应商")), joinedNames(w.tpList), [this] { pickPartners(); },
-              [this] { d->work.tpList.clear(); }, change, QStringLiteral("reportFilterTp"));
-    addTapRow(column, tt(QStringLiteral("货品分类")), w.goodsClass ? name(*w.goodsClass) : std::nullopt,
-              [this] { pickGoodsClass(); }, [this] { d->work.goodsClass.reset(); }, change,
-              QStringLiteral("reportFilterGoodsClass"));
-    addTapRow(column, tt(QStringLiteral("业务员")), w.owner ? name(*w.owner) : std::nullopt,
-              [this, chooseInto] { chooseOwner(d->work.owner, chooseInto(&d->work.owner)); },
-              [this] { d->work.owner.reset(); }, change, QStringLiteral("reportFilterOwner"));
-    addTapRow(column, tt(QStringLiteral("仓库")), w.warehouse ? name(*w.warehouse) : std::nullopt,
-              [this, chooseInto] { chooseWarehouse(d->work.warehouse, chooseInto(&d->work.warehouse)); },
-              [this] { d->work.warehouse.reset(); }, change, QStringLiteral("reportFilterWarehouse"));
-    addTapRow(column, tt(QStringLiteral("机构")), w.shopData ? name(*w.shopData) : std::nullopt,
-              [this, chooseInto] { chooseShop(d->work.shopData, chooseInto(&d->work.shopData)); },
-              [this] { d->work.shopData.reset(); }, change, QStringLiteral("reportFilterShop"));
-    struct TextRow
-    {
-        const char *name;
-        QString title;
-        QString dialogTitle;
-        QString *value;
-    };
-    const TextRow texts[] = {
-        {"reportFilterComment", tt(QStringLiteral("整单备注")), tt(QStringLiteral("输入整单备注")), &w.comment},
-        {"reportFilterDelivery", tt(QStringLiteral("物流公司")), tt(QStringLiteral("输入公司名称")), &w.deliveryName},
-    };
-    for (const TextRow &row : texts) {
-        QString *value = row.value;
-        addTapRow(column, row.title, *value, [this, value, dialogTitle = row.dialogTitle] { editText(value, dialogTitle); },
-                  [value] { value->clear(); }, change, QString::fromLatin1(row.name), tt(QStringLiteral("请输入")));
-    }
+    addTapRow(
+        column, tt(QStringLiteral("货品")), joinedNames(w.goodsList),
+        [this] { takeAnswer(pickGoods(d->work.goodsList, kGoodsPageSize, true), &d->work.goodsList); },
+        [this] { d->work.goodsList.clear(); }, change, QStringLiteral("reportFilterGoods"));
+    addTapRow(
+        column, tt(QStringLiteral("客户/供应商")), joinedNames(w.tpList),
+        [this] { takeAnswer(pickPartners(d->work.tpList), &d->work.tpList); }, [this] { d->work.tpList.clear(); },
+        change, QStringLiteral("reportFilterTp"));
+    addTapRow(
+        column, tt(QStringLiteral("货品分类")),
+        w.goodsClass ? std::optional(sheet_detail::recordName(*w.goodsClass)) : std::nullopt,
+        [this] { takeAnswer(pickGoodsClass(), &d->work.goodsClass); }, [this] { d->work.goodsClass.reset(); }, change,
+        QStringLiteral("reportFilterGoodsClass"));
+    addRecordRow<OwnerData>(column, tt(QStringLiteral("业务员")), &w.owner, &chooseOwner,
+                            QStringLiteral("reportFilterOwner"));
+    addRecordRow<WhseData>(column, tt(QStringLiteral("仓库")), &w.warehouse, &chooseWarehouse,
+                           QStringLiteral("reportFilterWarehouse"));
+    addRecordRow<ShopListData>(column, tt(QStringLiteral("机构")), &w.shopData, &chooseShop,
+                               QStringLiteral("reportFilterShop"));
+    addTextRow(column, tt(QStringLiteral("整单备注")), tt(QStringLiteral("输入整单备注")), &w.comment,
+               QStringLiteral("reportFilterComment"));
+    addTextRow(column, tt(QStringLiteral("物流公司")), tt(QStringLiteral("输入公司名称")), &w.deliveryName,
+               QStringLiteral("reportFilterDelivery"));
 
-    addAttrBlocks(column, look, d->attrs, d->attrChoices, kChoiceSize, change, QStringLiteral("reportFilterAttr_"));
-    addLabelBlocks(column, look, d->labelGroups, w.labelIdList, kLabelSize, change,
+    addAttrBlocks(column, look, m_attrs, m_attrChoices, kChoiceSize, change, QStringLiteral("reportFilterAttr_"));
+    addLabelBlocks(column, look, m_labelGroups, w.labelIdList, kLabelSize, change,
                    QStringLiteral("reportFilterLabel_"));
     addSingleChoice(column, look, tt(QStringLiteral("单据状态")), BS::stateList(), w.status,
                     [this](qint64 i) { d->work.status = i; }, kChoiceSize, change,
@@ -225,52 +161,7 @@ void ReportFilter::redraw()
     column->addSpacing(look.endSpace);
     column->addStretch(1);
 
-    // The old content goes with its fields, whose texts were collected above.
-    replaceContent(d->holder, d->content, content, d->scroll, scrolled);
-}
-
-QCoro::Task<void> ReportFilter::pickGoods()
-{
-    const QPointer<ReportFilter> self(this);
-    std::optional<QList<GoodsListData>> goods = co_await FilterSections::pickGoods(d->work.goodsList, kGoodsPageSize, true);
-    if (!self || !goods)
-        co_return;
-    collectTexts();
-    d->work.goodsList = std::move(*goods);
-    redraw();
-}
-
-QCoro::Task<void> ReportFilter::pickPartners()
-{
-    const QPointer<ReportFilter> self(this);
-    std::optional<QList<TpData>> tps = co_await FilterSections::pickPartners(d->work.tpList);
-    if (!self || !tps)
-        co_return;
-    collectTexts();
-    d->work.tpList = std::move(*tps);
-    redraw();
-}
-
-QCoro::Task<void> ReportFilter::pickGoodsClass()
-{
-    const QPointer<ReportFilter> self(this);
-    std::optional<GoodsClassData> picked = co_await FilterSections::pickGoodsClass();
-    if (!self || !picked)
-        co_return;
-    collectTexts();
-    d->work.goodsClass = std::move(picked);
-    redraw();
-}
-
-QCoro::Task<void> ReportFilter::editText(QString *value, QString title)
-{
-    const QPointer<ReportFilter> self(this);
-    const std::optional<QString> typed = co_await FilterSections::editText(std::move(title), *value);
-    if (!self || !typed)
-        co_return;
-    collectTexts();
-    *value = *typed;
-    redraw();
+    showContent(content);
 }
 
 void ReportFilter::apply()
@@ -300,43 +191,30 @@ void ReportFilter::apply()
     r.specId = w.specId;
     // Every loaded attribute type is written, an empty list when nothing of it is chosen, so the
     // report sends the map from then on; types the firm no longer has stay as they were.
-    FilterSections::writeAttrChoices(r.attrDict, d->attrs, d->attrChoices);
+    FilterSections::writeAttrChoices(r.attrDict, m_attrs, m_attrChoices);
 }
 
 void ReportFilter::doFilter()
 {
-    if (d->closing)
-        return;
-    apply();
-    finish(true);
+    applyAndClose([this] { apply(); });
 }
 
 void ReportFilter::rememberFilter()
 {
-    if (d->closing)
-        return;
-    apply();
-    Prefs::getInstance().putObject(d->prefsKey, d->record->toJson());
-    finish(true);
+    applyAndClose([this] { apply(); }, d->prefsKey, [this] { return d->record->toJson(); });
 }
 
 void ReportFilter::clearFilter()
 {
-    if (d->closing)
-        return;
-    // In place: the report's models share this record. The users are not the panel's to clear.
-    ReportDrawerData &r = *d->record;
-    std::optional<UserData> placer = std::move(r.placer);
-    std::optional<UserData> sender = std::move(r.sender);
-    r = ReportDrawerData();
-    r.placer = std::move(placer);
-    r.sender = std::move(sender);
-    const QString key = d->prefsKey;
-    finish(true);
-    Prefs::getInstance().remove(key);
-}
-
-void ReportFilter::finish(bool applied)
-{
-    closeScreenOnce(this, d->closing, applied ? QVariant(true) : QVariant());
+    resetAndClose(
+        [this] {
+            // In place: the report's models share this record. The users are not the panel's to clear.
+            ReportDrawerData &r = *d->record;
+            std::optional<UserData> placer = std::move(r.placer);
+            std::optional<UserData> sender = std::move(r.sender);
+            r = ReportDrawerData();
+            r.placer = std::move(placer);
+            r.sender = std::move(sender);
+        },
+        d->prefsKey);
 }

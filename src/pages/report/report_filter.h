@@ -1,9 +1,9 @@
 #pragma once
 
 #include "model/report_model.h"
+#include "pages/report/filter_panel.h"
 
 #include <QString>
-#include <QWidget>
 
 #include <qcoro/qcorotask.h>
 
@@ -12,7 +12,7 @@
 // The filter panel of the reports: the desktop report forms open it as a floating window, the
 // phone report pages as a drawer. It edits a working copy of the report's filter record; only its
 // search buttons write the copy into the record, and its reset button empties the record itself.
-class ReportFilter : public QWidget
+class ReportFilter : public FilterPanel
 {
     Q_OBJECT
 public:
@@ -36,18 +36,13 @@ public:
     // Empties the record itself, closes with true and forgets the remembered filter.
     void clearFilter();
 
+protected:
+    void collectTexts() override;
+    void redraw() override;
+
 private:
     QCoro::Task<void> initFilter();
-    QCoro::Task<void> loadAttrList();
-    QCoro::Task<void> pickGoods();
-    QCoro::Task<void> pickPartners();
-    QCoro::Task<void> pickGoodsClass();
-    QCoro::Task<void> editText(QString *value, QString title);
     void apply();
-    // Keeps what was typed into the range fields before they are built again.
-    void collectTexts();
-    void redraw();
-    void finish(bool applied);
 
     struct Impl;
     std::unique_ptr<Impl> d;

@@ -8,6 +8,7 @@
 #include "model/goods_list_model.h"
 #include "pages/base/goods/goods_attr_widget.h"
 #include "pages/base/goods/goods_class_widget.h"
+#include "pages/base/goods/goods_editor_parts.h"
 #include "pages/base/goods/goods_mall_widget.h"
 #include "pages/base/goods/goods_sku_widget.h"
 #include "pages/base/goods/init_goods_stock_widget.h"
@@ -24,6 +25,7 @@
 #include "widgets/grid/grid_editor_controller.h"
 #include "widgets/media/select_image.h"
 #include "widgets/module/module_icon.h"
+#include "widgets/route/route_args.h"
 #include "widgets/switch/status_bar.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/super_rich_text.h"
@@ -50,26 +52,6 @@ const QString kMarker = QStringLiteral("┋");
 constexpr int kScanGlyph = 0xE645;
 constexpr int kFieldTitleWidth = 75;
 constexpr int kSwitchTitleWidth = 80;
-constexpr double kNameCharWidth = 13.6;
-constexpr int kNameRoom = 100;
-
-QLabel *fieldTitle(const QString &text)
-{
-    return plainLabel(text, 14.2, currentTheme().page.text);
-}
-
-// The name's title carries a red star: the one field a goods cannot be saved without.
-QWidget *requiredTitle(const QString &text)
-{
-    auto *box = new QWidget;
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addWidget(fieldTitle(text));
-    row->addWidget(plainLabel(QStringLiteral(" *"), 14.2, QColor(Qt::red)));
-    row->addStretch(1);
-    return box;
-}
 
 // A title whose part between two "┋" is a note, drawn small in the secondary colour.
 SuperRichText *notedTitle(const QString &text)
@@ -77,16 +59,6 @@ SuperRichText *notedTitle(const QString &text)
     SuperRichText::Options o;
     o.style.size = 14.2;
     return new SuperRichText({MarkerText(kMarker, RichTextStyle{11, 400, currentTheme().page.secondaryText})}, text, o);
-}
-
-GreyDivider *band(const QString &title)
-{
-    GreyDivider::Params p;
-    p.title = title;
-    p.padding = QMargins(15, 8, 15, 8);
-    auto *divider = new GreyDivider(std::move(p));
-    divider->titleLabel()->setWordWrap(true);
-    return divider;
 }
 
 QWidget *column(const QList<QWidget *> &rows, int spacing = 0)
@@ -98,22 +70,6 @@ QWidget *column(const QList<QWidget *> &rows, int spacing = 0)
     for (QWidget *w : rows)
         layout->addWidget(w);
     return box;
-}
-
-// A section on the card colour, edge to edge: the section keeps its own paddings.
-QWidget *onCard(QWidget *section)
-{
-    auto *card = new FieldCard;
-    auto *layout = new QVBoxLayout(card);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(section);
-    return card;
-}
-
-QString statusCaption(qint64 status)
-{
-    return kMarker + tt(status == 1 ? QStringLiteral("启用") : QStringLiteral("停用")) + kMarker + QLatin1Char('\n') +
-           tt(QStringLiteral("停用后，商品还在，但开单看不到"));
 }
 
 } // namespace
@@ -134,13 +90,9 @@ struct GoodsEditPage::Impl
     // The user chose to add one goods after another.
     bool goOn = false;
     std::optional<GoodsListData> lastSaved;
-    QPointer<TextEditor> nameField;
+    std::optional<GoodsEditorParts::NameField> name;
     QPointer<TextEditor> codeField;
     QPointer<TextEditor> barcodeField;
-    QPointer<QVBoxLayout> nameSlot;
-    QPointer<QWidget> nameEditor;
-    int nameLines = 1;
-    bool nameFocusFirst = false;
 };
 
 Result<GoodsEditPage::Args> GoodsEditPage::Args::fromVariant(const QVariant &arguments)
@@ -151,15 +103,11 @@ Result<GoodsEditPage::Args> GoodsEditPage::Args::fromVariant(const QVariant &arg
     if (arguments.metaType() != QMetaType::fromType<QVariantMap>())
         return Error{QStringLiteral("the goods editor takes a map of arguments")};
     const QVariantMap map = arguments.toMap();
-    auto readId = [&map](const char *key, std::optional<qint64> &out) -> bool {
-        const QVariant v = map.value(QLatin1String(key));
-        if (!v.isValid() || v.isNull())
-            return true;
-        bool ok = false;
-        const qint64 id = v.toLongLong(&ok);
-        if (!ok)
+    auto readId = [&map](const char *key, std::optional<qint64> &out) {
+        const Result<std::optional<qint64>> read = routeOptionalInt(map, QLatin1String(key));
+        if (!read)
             return false;
-        out = id;
+        out = *read;
         return true;
     };
     auto readFlag = [&map](const char *key, bool &out) -> bool {
@@ -199,6 +147,10 @@ GoodsEditPage::GoodsEditPage(const Args &args) : d(std::make_unique<Impl>())
         d->model = d->own.get();
     }
     d->loaded = args.infoModel || !args.goodsId;
+    d->name.emplace(this, *d->model,
+                    GoodsEditorParts::NameField::Params{.title = tt(kNameKey),
+                                                        .objectName = QStringLiteral("goodsField_") + kNameKey,
+                                                        .titleWidth = kFieldTitleWidth});
 }
 
 GoodsEditPage::~GoodsEditPage() = default;
@@ -282,59 +234,10 @@ QCoro::Task<void> GoodsEditPage::loadData()
     setFocus(Qt::OtherFocusReason);
 }
 
-QWidget *GoodsEditPage::buildNameEditor(int lines)
-{
-    GoodsInfoModel &m = *d->model;
-    ItemEditor::Params p;
-    p.title = requiredTitle(tt(kNameKey));
-    p.titleWidth = kFieldTitleWidth;
-    p.iniValue = m.nameCtrl;
-    p.maxLength = 200;
-    p.maxLines = lines;
-    // Two lines of text, not the text box's own height.
-    if (lines > 1)
-        p.height = ItemEditor::heightForLines(lines);
-    p.autofocus = d->nameFocusFirst;
-    p.onChanged = [this](const QString &text) {
-        d->model->nameCtrl = text;
-        fitNameLines();
-    };
-    auto *editor = new ItemEditor(std::move(p));
-    editor->setObjectName(QStringLiteral("goodsField_") + kNameKey);
-    d->nameField = editor->editor();
-    d->nameEditor = editor;
-    d->nameLines = lines;
-    return editor;
-}
-
-int GoodsEditPage::nameLines() const
-{
-    return d->model->nameCtrl.size() * kNameCharWidth + kNameRoom > width() ? 2 : 1;
-}
-
-void GoodsEditPage::fitNameLines()
-{
-    if (!d->nameSlot || !d->nameEditor)
-        return;
-    const int lines = nameLines();
-    if (lines == d->nameLines)
-        return;
-    d->nameFocusFirst = false;
-    // Only the name field is swapped, so the sections keep what they show; the typing goes on in
-    // the new field.
-    const bool focused = d->nameField && d->nameField->field()->hasFocus();
-    QWidget *old = d->nameEditor;
-    QWidget *proxy = focusProxy();
-    QWidget *fresh = buildNameEditor(lines);
-    if (proxy && old->isAncestorOf(proxy))
-        setFocusProxy(d->nameField->field());
-    ItemEditor::replaceKeepingFocus(d->nameSlot, old, fresh, focused, d->nameField);
-}
-
 void GoodsEditPage::resizeEvent(QResizeEvent *event)
 {
     InfoPageState::resizeEvent(event);
-    fitNameLines();
+    d->name->fit();
 }
 
 QWidget *GoodsEditPage::buildFieldCard(bool isNew)
@@ -364,11 +267,9 @@ QWidget *GoodsEditPage::buildFieldCard(bool isNew)
 
     // The code or the name takes the focus first, by the order the firm gave its fields.
     const QString firstKey = BaseField::codeBeforeName() ? kCodeKey : kNameKey;
-    d->nameField.clear();
+    d->name->clear();
     d->codeField.clear();
     d->barcodeField.clear();
-    d->nameSlot.clear();
-    d->nameEditor.clear();
     setFocusProxy(nullptr);
 
     for (const BaseFieldConfigData &field : BaseField::goodsFieldList()) {
@@ -379,7 +280,7 @@ QWidget *GoodsEditPage::buildFieldCard(bool isNew)
         if (key == kImageKey) {
             SelectImage::Params ip;
             ip.imgData = &m.mainImg;
-            ip.title = fieldTitle(tt(key));
+            ip.title = GoodsEditorParts::fieldTitle(tt(key));
             ip.titleWidth = 73;
             ip.width = 70;
             ip.height = 70;
@@ -387,22 +288,17 @@ QWidget *GoodsEditPage::buildFieldCard(bool isNew)
             ip.fileName = m.codeCtrl + m.nameCtrl;
             editor = new SelectImage(std::move(ip));
         } else if (key == kNameKey) {
-            auto *slot = new QWidget;
-            auto *slotLayout = new QVBoxLayout(slot);
-            slotLayout->setContentsMargins(0, 0, 0, 0);
-            d->nameSlot = slotLayout;
-            d->nameFocusFirst = isNew && key == firstKey;
-            slotLayout->addWidget(buildNameEditor(nameLines()));
+            QWidget *slot = d->name->build(isNew && key == firstKey);
             // A new goods is typed from its first field on: whenever the page itself takes the
             // focus (at opening, and when the price matrix gives it up on showing), that field
             // gets it.
             if (isNew && key == firstKey)
-                setFocusProxy(d->nameField->field());
+                setFocusProxy(d->name->field()->field());
             rows << slot << makeDivider(Qt::Horizontal);
             continue;
         } else {
             ItemEditor::Params p;
-            p.title = fieldTitle(tt(key));
+            p.title = GoodsEditorParts::fieldTitle(tt(key));
             p.titleWidth = kFieldTitleWidth;
             QString *value = nullptr;
             if (key == kCodeKey) {
@@ -473,7 +369,7 @@ QWidget *GoodsEditPage::buildSwitchCard()
     auto switchRow = [](const QString &title, QWidget *caption, bool on, std::function<void(bool)> onChanged,
                         QWidget *extra, const QString &name) {
         StatusBar::Params sp;
-        sp.title = fieldTitle(tt(title));
+        sp.title = GoodsEditorParts::fieldTitle(tt(title));
         sp.titleWidth = kSwitchTitleWidth;
         sp.captionWidget = caption;
         sp.status = on;
@@ -493,7 +389,7 @@ QWidget *GoodsEditPage::buildSwitchCard()
     so.style.size = 12;
     so.style.color = currentTheme().page.secondaryText;
     auto *statusText = new SuperRichText({MarkerText(kMarker, RichTextStyle{12, 700, currentTheme().page.text})},
-                                         statusCaption(m.status), so);
+                                         GoodsEditorParts::statusCaption(m.status), so);
     statusText->setObjectName(QStringLiteral("goodsStatusCaption"));
     const QPointer<SuperRichText> statusRef(statusText);
     rows << switchRow(
@@ -501,7 +397,7 @@ QWidget *GoodsEditPage::buildSwitchCard()
         [this, statusRef](bool on) {
             d->model->status = on ? 1 : 0;
             if (statusRef)
-                statusRef->setText(statusCaption(d->model->status));
+                statusRef->setText(GoodsEditorParts::statusCaption(d->model->status));
         },
         nullptr, QStringLiteral("goodsStatus"));
     rows << makeDivider(Qt::Horizontal);
@@ -556,14 +452,15 @@ QWidget *GoodsEditPage::buildBody()
     layout->setSpacing(0);
     layout->addWidget(buildFieldCard(isNew));
 
-    layout->addWidget(band(tt(QStringLiteral("规格SKU（按货品不同规格和客户报价类型组合定价）"))));
+    layout->addWidget(GoodsEditorParts::band(tt(QStringLiteral("规格SKU（按货品不同规格和客户报价类型组合定价）"))));
     auto *unit = new SelectUnitWidget(m, d->prices, [this] { return d->currentId; });
     unit->setObjectName(QStringLiteral("goodsUnit"));
-    layout->addWidget(onCard(unit));
+    layout->addWidget(GoodsEditorParts::onCard(unit));
 
     const FirmDataConfig &cfg = Firm::cfg();
     if (cfg.colorTypeOpen || cfg.sizeTypeOpen)
-        layout->addWidget(band(tt(QStringLiteral("其它SKU（出入库可选的更细属性），例如颜色，尺寸等，点击可修改。"))));
+        layout->addWidget(GoodsEditorParts::band(
+            tt(QStringLiteral("其它SKU（出入库可选的更细属性），例如颜色，尺寸等，点击可修改。"))));
     QList<QWidget *> skus;
     for (const SkuType &type : m.skuTypeList) {
         auto *sku = new GoodsSkuWidget(type.id, m);
@@ -574,25 +471,25 @@ QWidget *GoodsEditPage::buildBody()
     skuCard->setObjectName(QStringLiteral("goodsSkuCard"));
     layout->addWidget(skuCard);
 
-    layout->addWidget(
-        band(tt(QStringLiteral("期初库存")) + QStringLiteral("（") + tt(QStringLiteral("添加本货品时的库存数")) +
-             QStringLiteral(")\n") +
-             tt(QStringLiteral("注意：若相关仓库已经做了进销存业务，此处修改期初无效，可通过期初调整单处理"))));
+    layout->addWidget(GoodsEditorParts::band(
+        tt(QStringLiteral("期初库存")) + QStringLiteral("（") + tt(QStringLiteral("添加本货品时的库存数")) +
+        QStringLiteral(")\n") +
+        tt(QStringLiteral("注意：若相关仓库已经做了进销存业务，此处修改期初无效，可通过期初调整单处理"))));
     auto *stock = new InitGoodsStockWidget(m, d->stock);
     stock->setObjectName(QStringLiteral("goodsIniStock"));
     layout->addWidget(FieldCard::column({stock}));
 
-    layout->addWidget(band(tt(QStringLiteral("所属分类"))));
+    layout->addWidget(GoodsEditorParts::band(tt(QStringLiteral("所属分类"))));
     auto *cls = new GoodsClassWidget(m);
     cls->setObjectName(QStringLiteral("goodsClass"));
-    layout->addWidget(onCard(cls));
+    layout->addWidget(GoodsEditorParts::onCard(cls));
 
-    layout->addWidget(band(tt(QStringLiteral("辅助属性（查询统计等用）"))));
+    layout->addWidget(GoodsEditorParts::band(tt(QStringLiteral("辅助属性（查询统计等用）"))));
     auto *attr = new GoodsAttrWidget(m);
     attr->setObjectName(QStringLiteral("goodsAttr"));
-    layout->addWidget(onCard(attr));
+    layout->addWidget(GoodsEditorParts::onCard(attr));
 
-    layout->addWidget(band(tt(QStringLiteral("其他"))));
+    layout->addWidget(GoodsEditorParts::band(tt(QStringLiteral("其他"))));
     layout->addWidget(buildSwitchCard());
     layout->addSpacing(200);
     layout->addStretch(1);
@@ -687,25 +584,7 @@ void GoodsEditPage::onSaveInfo()
             co_return;
         uiToast(saved->name + tt(QStringLiteral("保存成功")) + QLatin1Char('!'), 1000);
 
-        // The caller shows the default package's prices and the names the page chose.
-        const UnitData &unit = d.model->selectUnit();
-        QList<GoodsListDataPrice> prices;
-        const QString specKey = QString::number(unit.defaultSpecId.optional().value_or(0));
-        if (unit.defaultSpecId.optional() && d.prices.values.contains(specKey)) {
-            const QMap<QString, double> &row = d.prices.values[specKey];
-            for (auto it = row.cbegin(); it != row.cend(); ++it) {
-                // The matrix keeps a cell for its title column too; it is no price level.
-                if (it.key().isEmpty())
-                    continue;
-                GoodsListDataPrice price;
-                price.priceId = it.key().toLongLong();
-                price.price = it.value();
-                prices << price;
-            }
-        }
-        saved->price = prices;
-        saved->className = d.model->goodsClass().name;
-        saved->unitName = unit.name;
+        GoodsEditorParts::describeSaved(*saved, *d.model, d.prices);
         d.lastSaved = saved;
 
         if (!d.currentId && d.args.isAdd) {
@@ -725,8 +604,8 @@ void GoodsEditPage::onSaveInfo()
                 d.prices.buildPriceData(*d.model);
                 self->rebuild();
                 self->scrollController->verticalScrollBar()->setValue(0);
-                if (d.nameField)
-                    d.nameField->focusField();
+                if (TextEditor *name = d.name->field())
+                    name->focusField();
                 co_return;
             }
         }

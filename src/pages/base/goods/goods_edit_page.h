@@ -72,11 +72,7 @@ protected:
 
 private:
     QWidget *buildFieldCard(bool isNew);
-    QWidget *buildNameEditor(int lines);
     QWidget *buildSwitchCard();
-    // The name field takes two lines once its text no longer fits on one; swapped in place.
-    void fitNameLines();
-    int nameLines() const;
     void scan();
     // Closes the page when it is on top.
     void leave(const QVariant &result);

@@ -759,36 +759,8 @@ QWidget *BillSearchGoodsPage::buildListItem(int, const BillGoodsData &goods)
     const SearchLook look = SearchLook::current();
     BM *bm = m_args.bm;
     const qint64 id = goodsIdOf(goods);
-<<<<<<< HEAD
     GoodsPickRowParts parts;
     parts.pictureSize = look.pictureSize;
-=======
-    auto *item = new QWidget;
-    item->setObjectName(QStringLiteral("goodsRow"));
-    item->setProperty("goodsId", id);
-    auto *row = new QHBoxLayout(item);
-    row->setContentsMargins(10, 8, 8, 8);
-    row->setSpacing(8);
-
-    if (!goods.photo.isEmpty()) {
-        GoodsImageWidget::Params p;
-        p.url = goods.photo;
-        p.size = look.pictureSize;
-        p.suffix = kThumbSuffix;
-        row->addWidget(new GoodsImageWidget(p), 0, Qt::AlignTop);
-    }
-
-    auto *middle = new QVBoxLayout;
-    middle->setSpacing(3);
-    auto *nameRow = new QHBoxLayout;
-    nameRow->setSpacing(4);
-    if (goods.type != 0)
-        nameRow->addWidget(new GoodsTypeLabel({goods.type}), 0, Qt::AlignTop);
-    SuperRichText::Options nameOptions;
-    nameOptions.style = RichTextStyle{look.nameSize, 400, look.text};
-    nameOptions.maxLines = 2;
-    nameOptions.overflow = TextOverflow::Ellipsis;
->>>>>>> f1
     const QString typed = m_field ? m_field->text() : QString();
     parts.name = SuperSelector::markHits(goods.code + goods.name, typed);
     parts.nameWeight = 400;

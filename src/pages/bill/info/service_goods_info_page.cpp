@@ -3,6 +3,7 @@
 #include "model/goods_info_model.h"
 #include "pages/base/goods/goods_attr_widget.h"
 #include "pages/base/goods/goods_class_widget.h"
+#include "pages/base/goods/goods_editor_parts.h"
 #include "pages/base/goods/goods_mall_widget.h"
 #include "pages/base/goods/select_unit_widget.h"
 #include "util/translate.h"
@@ -13,6 +14,7 @@
 #include "widgets/editor/item_editor.h"
 #include "widgets/grid/grid_editor_controller.h"
 #include "widgets/media/select_image.h"
+#include "widgets/route/route_args.h"
 #include "widgets/switch/status_bar.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/super_rich_text.h"
@@ -28,32 +30,13 @@
 
 namespace {
 
-const QString kMarker = QStringLiteral("┋");
 constexpr int kTitleWidth = 80;
-
-QLabel *rowTitle(const QString &text)
-{
-    return plainLabel(text, 14.2, currentTheme().page.text);
-}
 
 QWidget *bandTitled(const QString &title, const QString &name)
 {
-    GreyDivider::Params p;
-    p.title = title;
-    p.padding = QMargins(15, 8, 15, 8);
-    auto *divider = new GreyDivider(std::move(p));
+    GreyDivider *divider = GoodsEditorParts::band(title);
     divider->setObjectName(name);
     return divider;
-}
-
-// A section drawn on the card colour; the section keeps its own paddings.
-QWidget *carded(QWidget *section)
-{
-    auto *card = new FieldCard;
-    auto *layout = new QVBoxLayout(card);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(section);
-    return card;
 }
 
 } // namespace
@@ -68,10 +51,7 @@ struct ServiceGoodsInfoPage::Impl
     bool loaded = false;
     bool saving = false;
     QPointer<TextEditor> codeField;
-    QPointer<TextEditor> nameField;
-    QPointer<QVBoxLayout> nameSlot;
-    QPointer<QWidget> nameEditor;
-    int nameLines = 1;
+    std::optional<GoodsEditorParts::NameField> name;
 };
 
 Result<ServiceGoodsInfoPage::Args> ServiceGoodsInfoPage::Args::fromVariant(const QVariant &arguments)
@@ -82,14 +62,10 @@ Result<ServiceGoodsInfoPage::Args> ServiceGoodsInfoPage::Args::fromVariant(const
     const QVariantMap map = arguments.toMap();
     if (map.contains(QStringLiteral("infoModel")))
         return Error{QStringLiteral("a goods model is handed over only by the typed opener")};
-    const QVariant v = map.value(QStringLiteral("goodsId"));
-    if (!v.isValid() || v.isNull())
-        return args;
-    bool ok = false;
-    const qint64 id = v.toLongLong(&ok);
-    if (!ok)
+    const Result<std::optional<qint64>> goodsId = routeOptionalInt(map, QStringLiteral("goodsId"));
+    if (!goodsId)
         return Error{QStringLiteral("goodsId is no integer")};
-    args.goodsId = id;
+    args.goodsId = *goodsId;
     return args;
 }
 
@@ -104,6 +80,11 @@ ServiceGoodsInfoPage::ServiceGoodsInfoPage(const Args &args) : d(std::make_uniqu
         d->model = d->own.get();
     }
     d->loaded = args.infoModel || !args.goodsId;
+    d->name.emplace(this, *d->model,
+                    GoodsEditorParts::NameField::Params{.title = tt(QStringLiteral("名称")),
+                                                        .objectName = QStringLiteral("serviceName"),
+                                                        .titleWidth = kTitleWidth,
+                                                        .hint = tt(QStringLiteral("填写名称"))});
 }
 
 ServiceGoodsInfoPage::~ServiceGoodsInfoPage() = default;
@@ -169,61 +150,10 @@ QCoro::Task<void> ServiceGoodsInfoPage::loadData()
     setFocus(Qt::OtherFocusReason);
 }
 
-int ServiceGoodsInfoPage::nameLines() const
-{
-    return d->model->nameCtrl.size() * 13.6 + 100 > width() ? 2 : 1;
-}
-
-QWidget *ServiceGoodsInfoPage::buildNameEditor(int lines)
-{
-    auto *title = new QWidget;
-    auto *titleRow = new QHBoxLayout(title);
-    titleRow->setContentsMargins(0, 0, 0, 0);
-    titleRow->setSpacing(0);
-    titleRow->addWidget(rowTitle(tt(QStringLiteral("名称"))));
-    titleRow->addWidget(plainLabel(QStringLiteral(" *"), 14.2, QColor(Qt::red)));
-    titleRow->addStretch(1);
-
-    ItemEditor::Params p;
-    p.title = title;
-    p.titleWidth = kTitleWidth;
-    p.hint = tt(QStringLiteral("填写名称"));
-    p.iniValue = d->model->nameCtrl;
-    p.maxLength = 200;
-    p.maxLines = lines;
-    if (lines > 1)
-        p.height = ItemEditor::heightForLines(lines);
-    p.onChanged = [this](const QString &text) {
-        d->model->nameCtrl = text;
-        fitNameLines();
-    };
-    auto *editor = new ItemEditor(std::move(p));
-    editor->setObjectName(QStringLiteral("serviceName"));
-    d->nameField = editor->editor();
-    d->nameEditor = editor;
-    d->nameLines = lines;
-    return editor;
-}
-
-void ServiceGoodsInfoPage::fitNameLines()
-{
-    if (!d->nameSlot || !d->nameEditor)
-        return;
-    const int lines = nameLines();
-    if (lines == d->nameLines)
-        return;
-    // Only the name field is swapped, so the other entries stay as they are; the typing goes on
-    // in the new field.
-    const bool focused = d->nameField && d->nameField->field()->hasFocus();
-    QWidget *old = d->nameEditor;
-    QWidget *fresh = buildNameEditor(lines);
-    ItemEditor::replaceKeepingFocus(d->nameSlot, old, fresh, focused, d->nameField);
-}
-
 void ServiceGoodsInfoPage::resizeEvent(QResizeEvent *event)
 {
     InfoPageState::resizeEvent(event);
-    fitNameLines();
+    d->name->fit();
 }
 
 QWidget *ServiceGoodsInfoPage::buildBody()
@@ -234,7 +164,7 @@ QWidget *ServiceGoodsInfoPage::buildBody()
 
     const auto field = [](const QString &title, QString *value, int maxLength, const QString &name) {
         ItemEditor::Params p;
-        p.title = rowTitle(title);
+        p.title = GoodsEditorParts::fieldTitle(title);
         p.titleWidth = kTitleWidth;
         p.iniValue = *value;
         p.maxLength = maxLength;
@@ -244,7 +174,7 @@ QWidget *ServiceGoodsInfoPage::buildBody()
 
     SelectImage::Params ip;
     ip.imgData = &m.mainImg;
-    ip.title = rowTitle(tt(QStringLiteral("图片")));
+    ip.title = GoodsEditorParts::fieldTitle(tt(QStringLiteral("图片")));
     ip.titleWidth = kTitleWidth;
     ip.width = 70;
     ip.height = 70;
@@ -264,11 +194,7 @@ QWidget *ServiceGoodsInfoPage::buildBody()
     if (isNew)
         setFocusProxy(code->editor()->field());
 
-    auto *nameBox = new QWidget;
-    auto *nameSlot = new QVBoxLayout(nameBox);
-    nameSlot->setContentsMargins(0, 0, 0, 0);
-    d->nameSlot = nameSlot;
-    nameSlot->addWidget(buildNameEditor(nameLines()));
+    QWidget *nameBox = d->name->build(false);
 
     auto *comment = new ItemEditor(field(tt(QStringLiteral("备注")), &m.commentCtrl, 500, {}));
     comment->setObjectName(QStringLiteral("serviceComment"));
@@ -286,17 +212,17 @@ QWidget *ServiceGoodsInfoPage::buildBody()
     column->addWidget(bandTitled(tt(QStringLiteral("规格和价格")), QStringLiteral("servicePriceBand")));
     auto *unit = new SelectUnitWidget(m, d->prices, [this] { return d->args.goodsId; });
     unit->setObjectName(QStringLiteral("serviceUnit"));
-    column->addWidget(carded(unit));
+    column->addWidget(GoodsEditorParts::onCard(unit));
 
     column->addWidget(bandTitled(tt(QStringLiteral("所属分类")), QStringLiteral("serviceClassBand")));
     auto *cls = new GoodsClassWidget(m);
     cls->setObjectName(QStringLiteral("serviceClass"));
-    column->addWidget(carded(cls));
+    column->addWidget(GoodsEditorParts::onCard(cls));
 
     column->addWidget(bandTitled(tt(QStringLiteral("辅助属性（查询统计等用）")), QStringLiteral("serviceAttrBand")));
     auto *attr = new GoodsAttrWidget(m);
     attr->setObjectName(QStringLiteral("serviceAttr"));
-    column->addWidget(carded(attr));
+    column->addWidget(GoodsEditorParts::onCard(attr));
 
     column->addWidget(bandTitled(tt(QStringLiteral("其他")), QStringLiteral("serviceOtherBand")));
     // The status word stands out only while the goods is enabled.
@@ -306,13 +232,10 @@ QWidget *ServiceGoodsInfoPage::buildBody()
     so.style.color = currentTheme().page.secondaryText;
     const RichTextStyle word = enabled ? RichTextStyle{12, 700, RGB::primary} : RichTextStyle{};
     auto *caption =
-        new SuperRichText({MarkerText(kMarker, word)},
-                          kMarker + tt(enabled ? QStringLiteral("启用") : QStringLiteral("停用")) + kMarker +
-                              QLatin1Char('\n') + tt(QStringLiteral("停用后，商品还在，但开单看不到")),
-                          so);
+        new SuperRichText({MarkerText(QStringLiteral("┋"), word)}, GoodsEditorParts::statusCaption(m.status), so);
     caption->setObjectName(QStringLiteral("serviceStatusCaption"));
     StatusBar::Params sp;
-    sp.title = rowTitle(tt(QStringLiteral("状态")));
+    sp.title = GoodsEditorParts::fieldTitle(tt(QStringLiteral("状态")));
     sp.titleWidth = kTitleWidth;
     sp.captionWidget = caption;
     sp.status = enabled;
@@ -356,24 +279,7 @@ void ServiceGoodsInfoPage::onSaveInfo()
         d.saving = false;
         if (!saved)
             co_return;
-        const UnitData &unit = d.model->selectUnit();
-        const QString specKey = QString::number(unit.defaultSpecId.optional().value_or(0));
-        QList<GoodsListDataPrice> prices;
-        if (d.prices.values.contains(specKey)) {
-            const QMap<QString, double> &row = d.prices.values[specKey];
-            for (auto it = row.cbegin(); it != row.cend(); ++it) {
-                // The matrix keeps a cell for its title column too; it is no price level.
-                if (it.key().isEmpty())
-                    continue;
-                GoodsListDataPrice price;
-                price.priceId = it.key().toLongLong();
-                price.price = it.value();
-                prices << price;
-            }
-        }
-        saved->price = prices;
-        saved->className = d.model->goodsClass().name;
-        saved->unitName = unit.name;
+        GoodsEditorParts::describeSaved(*saved, *d.model, d.prices);
         if (Routes::inst().navigatorKey()->top() == self)
             Routes::inst().back(QVariant::fromValue(*saved));
     }(this);

@@ -58,11 +58,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QWidget *buildNameEditor(int lines);
-    // The name takes two lines once its text is wider than the page; swapped in place.
-    void fitNameLines();
-    int nameLines() const;
-
     struct Impl;
     std::unique_ptr<Impl> d;
 };

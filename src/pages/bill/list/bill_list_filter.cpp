@@ -1,12 +1,9 @@
 #include "pages/bill/list/bill_list_filter.h"
 
-#include "model/attr_model.h"
 #include "model/bill/bm.h"
-#include "model/cust_label_model.h"
 #include "model/owner_model.h"
 #include "pages/report/filter_sections.h"
 #include "util/env.h"
-#include "util/prefs.h"
 #include "util/pub_value.h"
 #include "util/translate.h"
 #include "widgets/button/ex_button.h"
@@ -26,8 +23,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
-#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -72,23 +67,15 @@ struct BillListFilter::Impl
     std::optional<UserData> placer, sender;
     QString comment, deliveryName, goodsComment, snCode, batchCode, customStr;
     QList<std::optional<qint64>> typeIds;
-    QList<LabelGroupData> labelGroups;
     QList<qint64> labelIds;
-    QList<AttrPackageData> attrs;
-    // Attribute type id as text -> the chosen value ids, for every loaded type.
-    QHash<QString, QList<qint64>> attrChoices;
     QString placerCaption, senderCaption;
 
-    MousePanScrollView *scroll = nullptr;
-    QVBoxLayout *holder = nullptr; // inside the scroll view; holds the current content
-    QPointer<QWidget> content;
     ScopeEditor *totalEditor = nullptr;
     ScopeEditor *qtyEditor = nullptr;
-    bool closing = false;
 };
 
 BillListFilter::BillListFilter(Record &record, QString prefsKey, QWidget *parent)
-    : QWidget(parent), d(std::make_unique<Impl>())
+    : FilterPanel(parent), d(std::make_unique<Impl>())
 {
     setObjectName(QStringLiteral("billListFilter"));
     d->slot = &record;
@@ -119,15 +106,16 @@ BillListFilter::BillListFilter(Record &record, QString prefsKey, QWidget *parent
     FilterSections::addTopBarButtons(bar, top);
 
     auto *holder = new QWidget;
-    d->holder = new QVBoxLayout(holder);
-    d->holder->setContentsMargins(0, 0, 0, 0);
-    d->scroll = new MousePanScrollView(holder);
-    d->scroll->setObjectName(QStringLiteral("billFilterScroll"));
+    auto *holderColumn = new QVBoxLayout(holder);
+    holderColumn->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new MousePanScrollView(holder);
+    scroll->setObjectName(QStringLiteral("billFilterScroll"));
+    setFrame(scroll, holderColumn);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(strip);
-    column->addWidget(d->scroll, 1);
+    column->addWidget(scroll, 1);
     setMinimumHeight(480);
     redraw();
     initFilter(); // not awaited: the panel answers whenever the user closes it
@@ -162,33 +150,14 @@ BillListDrawerData &BillListFilter::record() const
 
 QCoro::Task<void> BillListFilter::initFilter()
 {
-    const QPointer<BillListFilter> self(this);
-    // A panel closed meanwhile asks for nothing more.
-    co_await loadAttrList();
-    if (!self || d->closing)
+    if (!co_await loadChoiceLists([this]() -> const Json & { return record().attrDict; }))
         co_return;
-    QList<LabelGroupData> groups = co_await CustLabelModel::loadLabelGroupList();
-    if (!self || d->closing)
-        co_return;
-    d->labelGroups = std::move(groups);
     // What was changed in the panel before both answers came is replaced by the record, the
     // range texts too: the fields are not read back before they are built again.
     copyFromRecord();
     d->totalEditor = nullptr;
     d->qtyEditor = nullptr;
     redraw();
-}
-
-QCoro::Task<void> BillListFilter::loadAttrList()
-{
-    const QPointer<BillListFilter> self(this);
-    if (d->attrs.isEmpty()) {
-        QList<AttrPackageData> attrs = co_await AttrModel::getAttrPackage();
-        if (!self)
-            co_return;
-        d->attrs = std::move(attrs);
-    }
-    d->attrChoices = FilterSections::attrChoicesFrom(d->attrs, record().attrDict);
 }
 
 void BillListFilter::copyFromRecord()
@@ -245,13 +214,7 @@ void BillListFilter::redraw()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(look.sidePadding, 5, look.sidePadding, 5);
     column->setSpacing(0);
-    // Every change rebuilds the content; the changed control should stay where it was.
-    const int scrolled = d->scroll->verticalScrollBar() ? d->scroll->verticalScrollBar()->value() : 0;
-    const Change change = [this](const std::function<void()> &f) {
-        collectTexts();
-        f();
-        redraw();
-    };
+    const Change change = this->change();
 
     auto single = [&](const QString &title, const QStringList &labels, std::optional<qint64> *value,
                       qint64 recordValue, const QString &name) {
@@ -281,54 +244,35 @@ void BillListFilter::redraw()
     }
     column->addSpacing(8);
 
-    auto picker = [&](const QString &title, std::optional<QString> value, std::function<void()> onTap,
-                      std::function<void()> onClear, const QString &name, std::optional<QString> hint = {}) {
-        addTapRow(column, title, std::move(value), std::move(onTap), std::move(onClear), change, name,
-                  std::move(hint));
+    // The goods and the partners are the record's own list (of the record the slot holds at the
+    // tap) until a picker answers; clearing empties whichever is shown.
+    auto pickedRow = [&](const QString &title, auto *picked, auto own, auto pick, const QString &name) {
+        addTapRow(
+            column, title, joinedNames(*picked ? **picked : r.*own),
+            [this, picked, own, pick] { takeAnswer(pick(*picked ? **picked : record().*own), picked); },
+            [this, picked, own] {
+                if (*picked)
+                    (*picked)->clear();
+                else
+                    (record().*own).clear();
+            },
+            change, name);
     };
-    const QPointer<BillListFilter> self(this);
-    // A bottom list's choice, taken only while the panel is still open.
-    auto chooseInto = [self](auto *target) {
-        return [self, target](const auto &chosen) {
-            if (!self)
-                return;
-            self->collectTexts();
-            *target = chosen;
-            self->redraw();
-        };
-    };
-    const SelectBottomListArgs<UserData> noUserButtons{.isAdd = false, .isEdit = false};
-
-    const QList<GoodsListData> &goods = d->pickedGoods ? *d->pickedGoods : r.goodsList;
-    picker(tt(QStringLiteral("货品")), joinedNames(goods), [this] { pickGoods(); },
-           [this] {
-               if (d->pickedGoods)
-                   d->pickedGoods->clear();
-               else
-                   record().goodsList.clear();
-           },
-           QStringLiteral("billFilterGoods"));
-    const QList<TpData> &tps = d->pickedTps ? *d->pickedTps : r.tpList;
-    picker(tt(QStringLiteral("客户/供应商")), joinedNames(tps), [this] { pickPartners(); },
-           [this] {
-               if (d->pickedTps)
-                   d->pickedTps->clear();
-               else
-                   record().tpList.clear();
-           },
-           QStringLiteral("billFilterTp"));
-    picker(tt(QStringLiteral("业务员")), d->owner ? std::optional(sheet_detail::recordName(*d->owner)) : std::nullopt,
-           [this, chooseInto] { chooseOwner(d->owner, chooseInto(&d->owner)); }, [this] { d->owner.reset(); },
-           QStringLiteral("billFilterOwner"));
-    picker(tt(QStringLiteral("仓库")), d->warehouse ? std::optional(d->warehouse->name) : std::nullopt,
-           [this, chooseInto] { chooseWarehouse(d->warehouse, chooseInto(&d->warehouse)); },
-           [this] { d->warehouse.reset(); }, QStringLiteral("billFilterWarehouse"));
-    picker(tt(QStringLiteral("扩展仓库")), d->warehouseEx ? std::optional(d->warehouseEx->name) : std::nullopt,
-           [this, chooseInto] { chooseWarehouse(d->warehouseEx, chooseInto(&d->warehouseEx)); },
-           [this] { d->warehouseEx.reset(); }, QStringLiteral("billFilterWarehouseEx"));
-    picker(tt(QStringLiteral("机构")), d->shop ? std::optional(d->shop->name) : std::nullopt,
-           [this, chooseInto] { chooseShop(d->shop, chooseInto(&d->shop)); }, [this] { d->shop.reset(); },
-           QStringLiteral("billFilterShop"));
+    pickedRow(
+        tt(QStringLiteral("货品")), &d->pickedGoods, &BillListDrawerData::goodsList,
+        [](const QList<GoodsListData> &current) { return pickGoods(current, kGoodsPageSize); },
+        QStringLiteral("billFilterGoods"));
+    pickedRow(
+        tt(QStringLiteral("客户/供应商")), &d->pickedTps, &BillListDrawerData::tpList,
+        [](const QList<TpData> &current) { return pickPartners(current); }, QStringLiteral("billFilterTp"));
+    addRecordRow<OwnerData>(column, tt(QStringLiteral("业务员")), &d->owner, &chooseOwner,
+                            QStringLiteral("billFilterOwner"));
+    addRecordRow<WhseData>(column, tt(QStringLiteral("仓库")), &d->warehouse, &chooseWarehouse,
+                           QStringLiteral("billFilterWarehouse"));
+    addRecordRow<WhseData>(column, tt(QStringLiteral("扩展仓库")), &d->warehouseEx, &chooseWarehouse,
+                           QStringLiteral("billFilterWarehouseEx"));
+    addRecordRow<ShopListData>(column, tt(QStringLiteral("机构")), &d->shop, &chooseShop,
+                               QStringLiteral("billFilterShop"));
 
     struct TextRow
     {
@@ -347,22 +291,20 @@ void BillListFilter::redraw()
         {"billFilterCustom", tt(QStringLiteral("自定义列")), tt(QStringLiteral("输入单据自定义列内容")),
          &d->customStr},
     };
-    for (const TextRow &row : texts) {
-        QString *value = row.value;
-        picker(row.title, *value, [this, value, dialogTitle = row.dialogTitle] { editText(value, dialogTitle); },
-               [value] { value->clear(); }, QString::fromLatin1(row.name), tt(QStringLiteral("请输入")));
-    }
-    auto users = wholeList<UserData>([] { return OwnerModel::loadUserList(); });
-    picker(d->placerCaption, d->placer ? d->placer->name : std::nullopt,
-           [this, chooseInto, users, noUserButtons] {
-               selectBottomList<UserData>(users, chooseInto(&d->placer), d->placer, d->placerCaption, noUserButtons);
-           },
-           [this] { d->placer.reset(); }, QStringLiteral("billFilterPlacer"));
-    picker(d->senderCaption, d->sender ? d->sender->name : std::nullopt,
-           [this, chooseInto, users, noUserButtons] {
-               selectBottomList<UserData>(users, chooseInto(&d->sender), d->sender, d->senderCaption, noUserButtons);
-           },
-           [this] { d->sender.reset(); }, QStringLiteral("billFilterSender"));
+    for (const TextRow &row : texts)
+        addTextRow(column, row.title, row.dialogTitle, row.value, QString::fromLatin1(row.name));
+    // The firm's login users, whom the server gives in one list.
+    const auto chooseUser = [users =
+                                 wholeList<UserData>([] { return OwnerModel::loadUserList(); })](const QString &title) {
+        return [users, title](std::optional<UserData> current, std::function<void(const UserData &)> chosen) {
+            selectBottomList<UserData>(users, std::move(chosen), std::move(current), title,
+                                       {.isAdd = false, .isEdit = false});
+        };
+    };
+    addRecordRow<UserData>(column, d->placerCaption, &d->placer, chooseUser(d->placerCaption),
+                           QStringLiteral("billFilterPlacer"));
+    addRecordRow<UserData>(column, d->senderCaption, &d->sender, chooseUser(d->senderCaption),
+                           QStringLiteral("billFilterSender"));
 
     addBillTypes(
         column, look, [this](qint64 type) { return d->typeIds.contains(type); },
@@ -393,48 +335,12 @@ void BillListFilter::redraw()
     d->qtyEditor = addScope(column, look, tt(QStringLiteral("数量范围")), d->minQty, d->maxQty,
                             QStringLiteral("billFilterQty"));
 
-    addAttrBlocks(column, look, d->attrs, d->attrChoices, kTagSize, change, QStringLiteral("billFilterAttr_"));
-    addLabelBlocks(column, look, d->labelGroups, d->labelIds, kTagSize, change, QStringLiteral("billFilterLabel_"));
+    addAttrBlocks(column, look, m_attrs, m_attrChoices, kTagSize, change, QStringLiteral("billFilterAttr_"));
+    addLabelBlocks(column, look, m_labelGroups, d->labelIds, kTagSize, change, QStringLiteral("billFilterLabel_"));
     column->addSpacing(look.endSpace);
     column->addStretch(1);
 
-    // The old content goes with its fields, whose texts were collected above.
-    replaceContent(d->holder, d->content, content, d->scroll, scrolled);
-}
-
-QCoro::Task<void> BillListFilter::pickGoods()
-{
-    const QPointer<BillListFilter> self(this);
-    std::optional<QList<GoodsListData>> goods = co_await FilterSections::pickGoods(
-        d->pickedGoods ? *d->pickedGoods : record().goodsList, kGoodsPageSize);
-    if (!self || !goods)
-        co_return;
-    collectTexts();
-    d->pickedGoods = std::move(goods);
-    redraw();
-}
-
-QCoro::Task<void> BillListFilter::pickPartners()
-{
-    const QPointer<BillListFilter> self(this);
-    std::optional<QList<TpData>> tps =
-        co_await FilterSections::pickPartners(d->pickedTps ? *d->pickedTps : record().tpList);
-    if (!self || !tps)
-        co_return;
-    collectTexts();
-    d->pickedTps = std::move(tps);
-    redraw();
-}
-
-QCoro::Task<void> BillListFilter::editText(QString *value, QString title)
-{
-    const QPointer<BillListFilter> self(this);
-    const std::optional<QString> typed = co_await FilterSections::editText(std::move(title), *value);
-    if (!self || !typed)
-        co_return;
-    collectTexts();
-    *value = *typed;
-    redraw();
+    showContent(content);
 }
 
 void BillListFilter::apply()
@@ -479,39 +385,21 @@ void BillListFilter::apply()
     r.typeIdList = types;
     // Every loaded attribute type is written, an empty list when nothing of it is chosen, so the
     // list request carries the map; types the panel did not load stay as they were.
-    FilterSections::writeAttrChoices(r.attrDict, d->attrs, d->attrChoices);
+    FilterSections::writeAttrChoices(r.attrDict, m_attrs, m_attrChoices);
     r.labelIdList = d->labelIds;
 }
 
 void BillListFilter::doFilter()
 {
-    if (d->closing)
-        return;
-    apply();
-    finish(true);
+    applyAndClose([this] { apply(); });
 }
 
 void BillListFilter::rememberFilter()
 {
-    if (d->closing)
-        return;
-    apply();
-    Prefs::getInstance().putObject(d->prefsKey, record().toJson());
-    finish(true);
+    applyAndClose([this] { apply(); }, d->prefsKey, [this] { return record().toJson(); });
 }
 
 void BillListFilter::clearFilter()
 {
-    if (d->closing)
-        return;
-    *d->slot = std::make_shared<BillListDrawerData>();
-    const QString key = d->prefsKey;
-    finish(true);
-    if (!key.isEmpty())
-        Prefs::getInstance().remove(key);
-}
-
-void BillListFilter::finish(bool applied)
-{
-    closeScreenOnce(this, d->closing, applied ? QVariant(true) : QVariant());
+    resetAndClose([this] { *d->slot = std::make_shared<BillListDrawerData>(); }, d->prefsKey);
 }

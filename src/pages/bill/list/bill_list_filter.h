@@ -1,9 +1,9 @@
 #pragma once
 
 #include "model/bill_list_drawer_data.h"
+#include "pages/report/filter_panel.h"
 
 #include <QString>
-#include <QWidget>
 
 #include <qcoro/qcorotask.h>
 
@@ -13,7 +13,7 @@
 // phone bill list as a drawer from the right. It edits the filter record its list model holds,
 // can remember that record under the list's preferences key, or reset it. Everything but the
 // chosen goods and partners is a working copy until the user applies it.
-class BillListFilter : public QWidget
+class BillListFilter : public FilterPanel
 {
     Q_OBJECT
 public:
@@ -35,21 +35,16 @@ public:
     // Puts a new default record in the slot, closes with true and forgets the remembered one.
     void clearFilter();
 
+protected:
+    void collectTexts() override;
+    void redraw() override;
+
 private:
     QCoro::Task<void> initFilter();
-    QCoro::Task<void> loadAttrList();
     void copyFromRecord();
-    QCoro::Task<void> pickGoods();
-    QCoro::Task<void> pickPartners();
-    // One of the six texts, through the input dialog.
-    QCoro::Task<void> editText(QString *value, QString title);
     // Writes the working copy into the record the slot holds now.
     void apply();
     void rememberFilter();
-    // Keeps what was typed into the range fields before they are built again.
-    void collectTexts();
-    void redraw();
-    void finish(bool applied);
 
     BillListDrawerData &record() const;
 

@@ -13,7 +13,6 @@
 #include "widgets/date/period_pages_view.h"
 #include "widgets/date/two_date_selector.h"
 #include "widgets/editor/text_editor.h"
-#include "widgets/layout/retire_layout.h"
 #include "widgets/list/list_footer.h"
 #include "widgets/media/load_image.h"
 #include "widgets/module/bill_type_icon.h"
@@ -100,6 +99,8 @@ CustSaleInfoPage::CustSaleInfoPage(const Args &args) : m_args(args)
     if (!m_args.model)
         m_args.model = std::make_shared<CustTotalModel>();
     m_periods = DateScopeList(kPeriodCount);
+    // Nothing is fetched by scrolling before the first page has come.
+    m_paging.noMore = true;
     m_pageController = new PageController(0, this);
 }
 
@@ -136,47 +137,12 @@ QCoro::Task<void> CustSaleInfoPage::loadData()
 
 QCoro::Task<void> CustSaleInfoPage::loadHistory(bool reBuild)
 {
-    if (m_loading) {
-        // Run once the running page is in, which is then dropped as belonging to the old choice.
-        if (reBuild)
-            m_reloadWanted = true;
-        co_return;
-    }
-    if (m_noMore && !reBuild)
-        co_return;
-    if (reBuild) {
-        m_history.clear();
-        m_nextPage = 1;
-        m_noMore = false;
-    }
-    co_await runHistory();
-}
-
-QCoro::Task<void> CustSaleInfoPage::runHistory()
-{
-    const QPointer<CustSaleInfoPage> self(this);
+    // The model stays alive for the request even when the page goes first.
     const std::shared_ptr<CustTotalModel> model = m_args.model;
-    for (;;) {
-        m_loading = true;
-        redraw();
-        const QList<CustSaleHistoryData> bills = co_await model->getCustSaleHistory(m_nextPage, kPageSize, m_args.tpId);
-        if (!self)
-            co_return;
-        m_loading = false;
-        if (m_reloadWanted) {
-            m_reloadWanted = false;
-            m_history.clear();
-            m_nextPage = 1;
-            m_noMore = false;
-            continue;
-        }
-        m_history.append(bills);
-        ++m_nextPage;
-        if (bills.size() < kPageSize)
-            m_noMore = true;
-        redraw();
-        co_return;
-    }
+    const qint64 tpId = m_args.tpId;
+    co_await reportparts::loadBillPage<CustSaleHistoryData>(
+        this, m_paging, m_history, reBuild,
+        [model, tpId](int page) { return model->getCustSaleHistory(page, kPageSize, tpId); }, [this] { redraw(); });
 }
 
 void CustSaleInfoPage::changePeriod(const DateScopeList &list, int index, TimeScopeType kind)
@@ -375,7 +341,7 @@ QWidget *CustSaleInfoPage::buildContent()
 
 void CustSaleInfoPage::listenScroll()
 {
-    if (reportparts::atEnd(m_content) && !m_loading && !m_noMore)
+    if (reportparts::wantsNextPage(m_content, m_paging))
         loadHistory(false); // not awaited
 }
 
@@ -386,11 +352,8 @@ void CustSaleInfoPage::redraw()
     replaceIn(m_parts, m_summaryCard, buildSummaryCard());
     replaceIn(m_parts, m_detailCard, buildDetailCard());
     replaceIn(m_parts, m_historyHead, buildHistoryHead());
-    retireLayoutItems(m_rows);
-    for (int i = 0; i < m_history.size(); ++i)
-        m_rows->addWidget(buildHistoryRow(i));
-    // Until the list is complete its end shows the spinner: the next page comes with a scroll.
-    m_endLine->setState(m_noMore, m_loading || !m_noMore, int(m_history.size()));
+    reportparts::showBillRows(m_rows, m_endLine, m_paging, int(m_history.size()),
+                              [this](int i) { return buildHistoryRow(i); });
 }
 
 QWidget *CustSaleInfoPage::buildSummaryCard()

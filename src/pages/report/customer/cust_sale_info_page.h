@@ -7,6 +7,7 @@
 #include "util/enums.h"
 #include "util/result.h"
 #include "widgets/date/date_scope.h"
+#include "widgets/list/paged_load.h"
 #include "widgets/screen/screen_state.h"
 
 #include <QList>
@@ -61,10 +62,10 @@ public:
     const Args &args() const { return m_args; }
     const CustSaleInfoData &summary() const { return m_summary; }
     const QList<CustSaleHistoryData> &history() const { return m_history; }
-    bool noMore() const { return m_noMore; }
-    bool loading() const { return m_loading; }
+    bool noMore() const { return m_paging.noMore; }
+    bool loading() const { return m_paging.loading; }
     // A summary or history load runs or waits.
-    bool busy() const { return m_loading || m_reloadWanted || m_summaryLoad.running(); }
+    bool busy() const { return !m_paging.settled() || m_summaryLoad.running(); }
     TimeScopeType periodKind() const { return m_kind; }
     int periodIndex() const { return m_periodIndex; }
 
@@ -97,7 +98,6 @@ protected:
     void buildFrame(bool again) override;
 
 private:
-    QCoro::Task<void> runHistory();
     void listenScroll();
     void redraw();
     QWidget *buildCustomerCard();
@@ -115,10 +115,7 @@ private:
     PageController *m_pageController = nullptr;
     CustSaleInfoData m_summary;
     QList<CustSaleHistoryData> m_history;
-    int m_nextPage = 1;
-    bool m_noMore = true;
-    bool m_loading = false;
-    bool m_reloadWanted = false;
+    PagedLoad m_paging{kPageSize};
     bool m_ascending = true;
     // Summary answers for an earlier choice are dropped.
     reportparts::LatestLoad m_summaryLoad;

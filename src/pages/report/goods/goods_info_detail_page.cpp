@@ -21,7 +21,6 @@
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/goods/goods_image_widget.h"
-#include "widgets/layout/retire_layout.h"
 #include "widgets/list/list_footer.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/route/routes.h"
@@ -164,25 +163,11 @@ QCoro::Task<void> GoodsInfoDetailPage::loadData()
 
 QCoro::Task<void> GoodsInfoDetailPage::loadHistory(bool reBuild)
 {
-    const std::optional<int> page = m_paging.start(reBuild);
-    if (!page)
-        co_return;
-    if (reBuild)
-        m_history.clear();
-    redraw();
-    const QPointer<GoodsInfoDetailPage> self(this);
+    // The model stays alive for the request even when the page goes first.
     const std::shared_ptr<GoodsTotalModel> model = m_totalModel;
-    QList<Bill> bills = co_await fetchHistory(model, m_args.goodsId, *page);
-    if (!self)
-        co_return;
-    // A failed page adds nothing and ends the paging; a reload asked meanwhile drops it unseen.
-    if (m_paging.arrived()) {
-        m_paging.advance(int(bills.size()));
-        m_history.append(std::move(bills));
-    }
-    redraw();
-    if (m_paging.takeReset())
-        co_await loadHistory(true);
+    co_await reportparts::loadBillPage<Bill>(
+        this, m_paging, m_history, reBuild,
+        [this, model](int page) { return fetchHistory(model, m_args.goodsId, page); }, [this] { redraw(); });
 }
 
 void GoodsInfoDetailPage::changePeriod(const DateScopeList &list, int index, TimeScopeType kind)
@@ -376,7 +361,7 @@ QWidget *GoodsInfoDetailPage::buildContent()
 
 void GoodsInfoDetailPage::listenScroll()
 {
-    if (reportparts::atEnd(m_content) && !m_paging.loading && !m_paging.noMore)
+    if (reportparts::wantsNextPage(m_content, m_paging))
         loadHistory(false); // not awaited
 }
 
@@ -389,11 +374,8 @@ void GoodsInfoDetailPage::redraw()
     replaceIn(m_parts, m_linesHead, buildLinesHead());
     replaceIn(m_parts, m_lines, buildLines());
     replaceIn(m_parts, m_historyHead, buildHistoryHead());
-    retireLayoutItems(m_rows);
-    for (int i = 0; i < m_history.size(); ++i)
-        m_rows->addWidget(buildHistoryRow(i));
-    // Until the list is complete its end shows the spinner: the next page comes with a scroll.
-    m_endLine->setState(m_paging.noMore, !m_paging.noMore, int(m_history.size()));
+    reportparts::showBillRows(m_rows, m_endLine, m_paging, int(m_history.size()),
+                              [this](int i) { return buildHistoryRow(i); });
 }
 
 QWidget *GoodsInfoDetailPage::buildFigures()

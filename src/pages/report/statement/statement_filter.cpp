@@ -3,17 +3,14 @@
 #include "model/firm.h"
 #include "pages/report/filter_sections.h"
 #include "util/env.h"
-#include "util/prefs.h"
 #include "util/translate.h"
 #include "widgets/date/two_date_selector.h"
 #include "widgets/dialog/dialog_function.h"
-#include "widgets/dialog/dialog_route.h"
 #include "widgets/dialog/select_dialogs.h"
 #include "widgets/editor/scope_editor.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/list/bottom_data_sheet.h"
 #include "widgets/mouse/mouse_moved_title.h"
-#include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/layout/wrap_layout.h"
 #include "widgets/route/routes.h"
 #include "widgets/theme/theme.h"
@@ -21,8 +18,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -52,15 +47,11 @@ struct StatementFilter::Impl
     QStringList statusLabels;
     TpDrawerData work;
 
-    MousePanScrollView *scroll = nullptr;
-    QVBoxLayout *holder = nullptr;
-    QPointer<QWidget> content;
     ScopeEditor *debtEditor = nullptr;
-    bool closing = false;
 };
 
 StatementFilter::StatementFilter(StatementListModel *model, QString saveKey, QWidget *parent)
-    : QWidget(parent), d(std::make_unique<Impl>())
+    : FilterPanel(parent), d(std::make_unique<Impl>())
 {
     setObjectName(QStringLiteral("statementFilter"));
     d->model = model;
@@ -71,29 +62,25 @@ StatementFilter::StatementFilter(StatementListModel *model, QString saveKey, QWi
                                .onClose = [this] { finish(false); },
                                .onReset =
                                    [this] {
-                                       if (d->closing)
-                                           return;
-                                       const QString key = d->saveKey;
-                                       clearFilter();
-                                       doFilter();
-                                       if (!key.isEmpty())
-                                           Prefs::getInstance().remove(key);
+                                       resetAndClose(
+                                           [this] {
+                                               clearFilter();
+                                               apply();
+                                           },
+                                           d->saveKey);
                                    },
                                .onRemember = {},
                                .onApply = [this] { doFilter(); }};
     if (!d->saveKey.isEmpty())
         top.onRemember = [this] {
-            if (d->closing)
-                return;
-            const QString key = d->saveKey;
-            StatementListModel *m = d->model;
-            doFilter();
-            if (m && m->drawerData)
-                Prefs::getInstance().putObject(key, m->drawerData->toJson());
+            applyAndClose([this] { apply(); }, d->saveKey,
+                          [this]() -> std::optional<Json> {
+                              if (!d->model || !d->model->drawerData)
+                                  return std::nullopt;
+                              return d->model->drawerData->toJson();
+                          });
         };
-    const FilterSections::PanelFrame frame = FilterSections::addPanelFrame(this, top);
-    d->scroll = frame.scroll;
-    d->holder = frame.holder;
+    addFrame(top);
     initFilter();
 }
 
@@ -143,23 +130,7 @@ void StatementFilter::redraw()
     auto *inner = new QVBoxLayout;
     inner->setContentsMargins(look.sidePadding, 5, look.sidePadding, 5);
     inner->setSpacing(0);
-    const int scrolled = d->scroll->verticalScrollBar() ? d->scroll->verticalScrollBar()->value() : 0;
-    const Change change = [this](const std::function<void()> &f) {
-        collectTexts();
-        f();
-        redraw();
-    };
-    const QPointer<StatementFilter> self(this);
-    auto chooseInto = [self](auto *target) {
-        return [self, target](const auto &chosen) {
-            if (!self)
-                return;
-            self->collectTexts();
-            *target = chosen;
-            self->redraw();
-        };
-    };
-    auto name = [](const auto &record) { return std::optional(sheet_detail::recordName(record)); };
+    const Change change = this->change();
 
     column->addWidget(divider(tt(QStringLiteral("往来单位")), look));
     column->addLayout(inner);
@@ -207,48 +178,42 @@ void StatementFilter::redraw()
     bills->addWidget(billDates);
     bills->addSpacing(8);
 
-    addTapRow(bills, tt(QStringLiteral("业务员")), w.owner ? name(*w.owner) : std::nullopt,
-              [this, chooseInto] { chooseOwner(d->work.owner, chooseInto(&d->work.owner)); },
-              [this] { d->work.owner.reset(); }, change, QStringLiteral("statementFilterOwner"));
-    addTapRow(bills, tt(QStringLiteral("仓库")), w.warehouse ? name(*w.warehouse) : std::nullopt,
-              [this, chooseInto] { chooseWarehouse(d->work.warehouse, chooseInto(&d->work.warehouse)); },
-              [this] { d->work.warehouse.reset(); }, change, QStringLiteral("statementFilterWarehouse"));
-    addTapRow(bills, tt(QStringLiteral("机构")), w.shopData ? name(*w.shopData) : std::nullopt,
-              [this, chooseInto] { chooseShop(d->work.shopData, chooseInto(&d->work.shopData)); },
-              [this] { d->work.shopData.reset(); }, change, QStringLiteral("statementFilterShop"));
+    addRecordRow<OwnerData>(bills, tt(QStringLiteral("业务员")), &w.owner, &chooseOwner,
+                            QStringLiteral("statementFilterOwner"));
+    addRecordRow<WhseData>(bills, tt(QStringLiteral("仓库")), &w.warehouse, &chooseWarehouse,
+                           QStringLiteral("statementFilterWarehouse"));
+    addRecordRow<ShopListData>(bills, tt(QStringLiteral("机构")), &w.shopData, &chooseShop,
+                               QStringLiteral("statementFilterShop"));
     bills->addSpacing(look.endSpace);
     column->addStretch(1);
 
-    replaceContent(d->holder, d->content, content, d->scroll, scrolled);
+    showContent(content);
 }
 
 void StatementFilter::doFilter()
 {
-    if (d->closing)
-        return;
-    collectTexts();
-    // Into the model's own record: the list reads it as soon as the panel returns.
-    if (d->model) {
-        if (!d->model->drawerData)
-            d->model->drawerData = std::make_shared<TpDrawerData>();
-        TpDrawerData &r = *d->model->drawerData;
-        const TpDrawerData &w = d->work;
-        r.minDebt = w.minDebt;
-        r.maxDebt = w.maxDebt;
-        r.status = w.status;
-        r.levelList = w.levelList;
-        r.begDate = w.begDate;
-        r.endDate = w.endDate;
-        r.billBegDate = w.billBegDate;
-        r.billEndDate = w.billEndDate;
-        r.shopData = w.shopData;
-        r.warehouse = w.warehouse;
-        r.owner = w.owner;
-    }
-    finish(true);
+    applyAndClose([this] { apply(); });
 }
 
-void StatementFilter::finish(bool applied)
+void StatementFilter::apply()
 {
-    closeScreenOnce(this, d->closing, applied ? QVariant(true) : QVariant());
+    collectTexts();
+    // Into the model's own record: the list reads it as soon as the panel returns.
+    if (!d->model)
+        return;
+    if (!d->model->drawerData)
+        d->model->drawerData = std::make_shared<TpDrawerData>();
+    TpDrawerData &r = *d->model->drawerData;
+    const TpDrawerData &w = d->work;
+    r.minDebt = w.minDebt;
+    r.maxDebt = w.maxDebt;
+    r.status = w.status;
+    r.levelList = w.levelList;
+    r.begDate = w.begDate;
+    r.endDate = w.endDate;
+    r.billBegDate = w.billBegDate;
+    r.billEndDate = w.billEndDate;
+    r.shopData = w.shopData;
+    r.warehouse = w.warehouse;
+    r.owner = w.owner;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "model/statement_list_model.h"
+#include "pages/report/filter_panel.h"
 
 #include <QString>
-#include <QWidget>
 
 #include <qcoro/qcorotask.h>
 
@@ -11,7 +11,7 @@
 
 // The filter panel of the statement lists. It edits working copies of the model's filter record;
 // only its three buttons write the record the model holds. An empty save key hides remember.
-class StatementFilter : public QWidget
+class StatementFilter : public FilterPanel
 {
     Q_OBJECT
 public:
@@ -29,10 +29,13 @@ public:
     // Sets the working state to the defaults.
     void clearFilter();
 
+protected:
+    void collectTexts() override;
+    void redraw() override;
+
 private:
-    void collectTexts();
-    void redraw();
-    void finish(bool applied);
+    // Writes the working state into the model's record.
+    void apply();
 
     struct Impl;
     std::unique_ptr<Impl> d;

@@ -2,6 +2,7 @@
 
 #include "model/bill/bill_fixture.h"
 #include "support/eventually.h"
+#include "support/test_paths.h"
 #include "sys_routes.h"
 #include "util/env.h"
 #include "widgets/dialog/dialog_env.h"
@@ -125,7 +126,7 @@ protected:
     {
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
-        m_root->grab().save(QDir::temp().filePath(name + QStringLiteral(".png")));
+        m_root->grab().save(artefactPath(name + QStringLiteral(".png")));
     }
 
     // Types text into the widget as key presses; a character beyond ASCII comes as the text of a

@@ -6,6 +6,7 @@
 #include "pages/base/goods/init_goods_stock_widget.h"
 #include "pages/base/goods/select_unit_widget.h"
 #include "support/default_goods_setup.h"
+#include "support/test_paths.h"
 #include "util/qstring_print.h"
 #include "util/session.h"
 #include "util/translate.h"
@@ -195,7 +196,7 @@ protected:
     {
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
-        page->scrollController->widget()->grab().save(QDir::temp().filePath(name + QStringLiteral(".png")));
+        page->scrollController->widget()->grab().save(artefactPath(name + QStringLiteral(".png")));
     }
 
     std::shared_ptr<Outcome> outcome;
@@ -897,7 +898,9 @@ TEST_F(GoodsEditPageTest, ArgumentsAreReadFromAMap)
     EXPECT_FALSE(none->isAdd);
     EXPECT_FALSE(none->isCopy);
     EXPECT_FALSE(none->goodsType.has_value());
-    for (const QVariant &bad : {QVariant(QVariantMap{{"goodsId", "x"}}), QVariant(QVariantMap{{"isCopy", "yes"}}),
+    // A number written as text is refused, as every route argument is.
+    for (const QVariant &bad : {QVariant(QVariantMap{{"goodsId", "x"}}), QVariant(QVariantMap{{"goodsId", "31"}}),
+                                QVariant(QVariantMap{{"classId", 8.5}}), QVariant(QVariantMap{{"isCopy", "yes"}}),
                                 QVariant(QVariantMap{{"goodsType", "x"}}), QVariant(QVariantMap{{"infoModel", 1}}),
                                 QVariant(QStringLiteral("31"))})
         EXPECT_FALSE(GoodsEditPage::Args::fromVariant(bad).ok()) << bad.toString().toStdString();

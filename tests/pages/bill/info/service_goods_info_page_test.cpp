@@ -157,6 +157,8 @@ TEST_F(ServiceGoodsInfoPageTest, NewGoodsAndHandedModel)
     EXPECT_TRUE(ServiceGoodsInfoPage::Args::fromVariant(QVariantMap{}).ok());
     EXPECT_EQ(ServiceGoodsInfoPage::Args::fromVariant(QVariantMap{{"goodsId", 8}})->goodsId, 8);
     EXPECT_FALSE(ServiceGoodsInfoPage::Args::fromVariant(QVariantMap{{"goodsId", "八"}}).ok());
+    EXPECT_FALSE(ServiceGoodsInfoPage::Args::fromVariant(QVariantMap{{"goodsId", "8"}}).ok())
+        << "a number written as text is refused, as every route argument is";
 }
 
 // A new service goods starts on its code with the firm's default unit; its price matrix has no
@@ -208,6 +210,40 @@ TEST_F(ServiceGoodsInfoPageTest, NewServiceGoodsIsTypedAndPosted)
     EXPECT_EQ(outcome->result->price->at(0).price, 35.0);
     EXPECT_EQ(outcome->result->unitName, QStringLiteral("个"));
     EXPECT_EQ(outcome->result->className, QStringLiteral("默认"));
+}
+
+// A unit without a default package has no prices to show: the saved row carries none, even when
+// the matrix has a row for a package numbered 0.
+TEST_F(ServiceGoodsInfoPageTest, SavedRowHasNoPricesWithoutADefaultPackage)
+{
+    server.onJson("PUT", "base/goods/info", ok(Json{{"id", 9}, {"name", "保养"}, {"code", "S009"}}));
+    GoodsInfoModel model;
+    model.nameCtrl = QStringLiteral("保养");
+    model.codeCtrl = QStringLiteral("S009");
+    model.goodsInfo.type = 1;
+    GoodsInfoDataPrice price;
+    price.specId = 0;
+    price.priceLevelId = 1;
+    price.price = 20;
+    model.goodsInfo.price = {price};
+    UnitDataSpecList package;
+    package.id = 0;
+    package.name = QStringLiteral("次");
+    package.select = true;
+    UnitData unit;
+    unit.name = QStringLiteral("次");
+    unit.specList = {package};
+    model.setSelectUnit(unit);
+    ServiceGoodsInfoPage *page = open({.goodsId = 9, .infoModel = &model});
+    ASSERT_NE(page, nullptr);
+    EXPECT_EVENTUALLY_EQ(page->priceController().values.value(QStringLiteral("0")).value(QStringLiteral("1")), 20.0);
+
+    QTest::keyClick(page, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EVENTUALLY(outcome->closed);
+    ASSERT_EQ(saves().size(), 1);
+    ASSERT_TRUE(outcome->result);
+    EXPECT_TRUE(outcome->result->price.value_or(QList<GoodsListDataPrice>()).isEmpty());
+    EXPECT_EQ(outcome->result->unitName, QStringLiteral("次"));
 }
 
 // A save without a name is stopped by the model's check: the message shows, nothing is sent,
