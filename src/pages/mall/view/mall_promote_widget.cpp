@@ -20,18 +20,44 @@ const QColor kGrey = QColor::fromRgba(0xFFA5A5A5);
 const QColor kCountdown = QColor::fromRgba(0xFFFF3660);
 const QString kMark = QStringLiteral("┋");
 
-// The one text of a countdown, and the latest text of a tick that came while it was out of
+// The one text of a countdown, and the latest time of a tick that came while it was out of
 // sight. Kept here rather than in a property of the text: a tick of a row out of sight then costs
-// no event and no text layout.
+// no event, no text and no layout. Once found out of sight, the text stays so until it is painted
+// or hidden (coming into sight paints it), so the ticks meanwhile do not look at the widgets.
 struct CountdownText
 {
-    QPointer<SuperRichText> text;
-    std::optional<QString> pending;
+    struct Time
+    {
+        QString hours, minutes, seconds;
+    };
 
+    QString label;
+    QPointer<SuperRichText> text;
+    std::optional<Time> pending;
+    bool outOfSight = false;
+
+    QString textOf(const Time &t) const
+    {
+        return label + QStringLiteral(" ┋") + t.hours + QStringLiteral("┋ 时 ┋") + t.minutes +
+               QStringLiteral("┋ 分 ┋") + t.seconds + QStringLiteral("┋ 秒");
+    }
+    // The text of a tick: kept for later while out of sight, else shown.
+    void show(Time time)
+    {
+        if (outOfSight || (text->isVisible() && text->visibleRegion().isEmpty())) {
+            outOfSight = true;
+            pending = std::move(time);
+            return;
+        }
+        pending.reset();
+        text->setText(textOf(time));
+    }
+    // Painted or hidden: in sight again, or no longer in a view at all.
     void takePending()
     {
+        outOfSight = false;
         if (text && pending)
-            text->setText(*std::exchange(pending, std::nullopt));
+            text->setText(textOf(*std::exchange(pending, std::nullopt)));
     }
 };
 
@@ -155,22 +181,17 @@ MallPromoteWidget::MallPromoteWidget(Params params, QWidget *parent) : QWidget(p
         // One text for the whole countdown: a tick changes its text rather than building another,
         // and a row scrolled out of sight takes its latest text only when it is painted again.
         auto shown = std::make_shared<CountdownText>();
-        cp.builder = [label, shown](QWidget *, const QString &h, const QString &m, const QString &s) -> QWidget * {
-            QString text = label + QStringLiteral(" ┋") + h + QStringLiteral("┋ 时 ┋") + m +
-                           QStringLiteral("┋ 分 ┋") + s + QStringLiteral("┋ 秒");
+        shown->label = label;
+        cp.builder = [shown](QWidget *, const QString &h, const QString &m, const QString &s) -> QWidget * {
             if (SuperRichText *kept = shown->text.data()) {
-                if (kept->isVisible() && kept->visibleRegion().isEmpty()) {
-                    shown->pending = std::move(text);
-                } else {
-                    shown->pending.reset();
-                    kept->setText(text);
-                }
+                shown->show({h, m, s});
                 return kept;
             }
             SuperRichText::Options o;
             o.style = RichTextStyle{13, QFont::Normal, kCountdown};
             o.softWrap = false;
-            auto *made = new SuperRichText({MarkerText(kMark, RichTextStyle{13, QFont::Bold, kCountdown})}, text, o);
+            auto *made = new SuperRichText({MarkerText(kMark, RichTextStyle{13, QFont::Bold, kCountdown})},
+                                           shown->textOf({h, m, s}), o);
             made->setObjectName(QStringLiteral("promoteCountdownText"));
             made->installEventFilter(new PendingTextFilter(made, shown));
             shown->text = made;
