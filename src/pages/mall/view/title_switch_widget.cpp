@@ -111,10 +111,5 @@ QCoro::Task<void> TitleSwitchWidget::choose(int value)
 
 void TitleSwitchWidget::redraw()
 {
-    const bool shown = m_status >= 1;
-    // A preview never hidden shows with its row. Showing it before the row is shown would lay the
-    // row out at once, and build its goods cards before the row has its width.
-    if (shown && !m_area->testAttribute(Qt::WA_WState_ExplicitShowHide))
-        return;
-    m_area->setVisible(shown);
+    m_area->setVisible(m_status >= 1);
 }
