@@ -140,18 +140,32 @@ QList<MallHomeData> mixedRows()
 void BM_DesignerRowsFirstGrab(benchmark::State &state)
 {
     const QList<MallHomeData> list = mixedRows();
-    for (auto _ : state) {
-        auto rows = std::make_unique<Rows>(list);
-        auto window = std::make_unique<QScrollArea>();
+    std::unique_ptr<Rows> rows;
+    std::unique_ptr<QScrollArea> window;
+    const auto build = [&] {
+        rows = std::make_unique<Rows>(list);
+        window = std::make_unique<QScrollArea>();
         window->setWidget(rows->column);
         window->resize(kWidth, kHeight);
         window->show();
         const QPixmap shot = window->grab();
         benchmark::DoNotOptimize(shot);
-        state.PauseTiming();
+    };
+    // The loop turns before the close, as on screen: closing rows whose posted events are still
+    // queued costs the square of their widgets, and would only lengthen the run.
+    const auto close = [&] {
+        turnEventLoop();
         window.reset();
         rows.reset();
         turnEventLoop();
+    };
+    // A round untimed first: the font and picture caches filled, as the bare side has them.
+    build();
+    close();
+    for (auto _ : state) {
+        build();
+        state.PauseTiming();
+        close();
         state.ResumeTiming();
     }
     state.counters["rows"] = kRows;
@@ -227,7 +241,7 @@ void BM_DesignerRowsBare(benchmark::State &state)
     const int goodsHeight = cardWidth + 50;
     const int tallest = 40 + 30 + (kGoods / 2) * goodsHeight;
     QImage image(kWidth, tallest, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
+    const auto draw = [&] {
         for (const MallHomeData &r : list) {
             image.fill(Qt::white);
             QPainter p(&image);
@@ -251,6 +265,11 @@ void BM_DesignerRowsBare(benchmark::State &state)
                            QStringLiteral("¥%1").arg(goods[g].value("def_price", goods[g].value("defPrice", 0.0))));
             }
         }
+    };
+    // A round untimed first, as the designer's side has.
+    draw();
+    for (auto _ : state) {
+        draw();
         benchmark::DoNotOptimize(image);
     }
     state.counters["rows"] = kRows;
@@ -292,23 +311,27 @@ void BM_DesignerCountdown1(benchmark::State &state)
     countdownSecond(state, 1);
 }
 
-BENCHMARK(BM_DesignerRowsFirstGrab)->Unit(benchmark::kMillisecond)->Iterations(5);
+// The first grab and its bare reference each warm up first, then take turns in repetitions, so
+// that a busy machine moves both alike.
+BENCHMARK(BM_DesignerRowsFirstGrab)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 BENCHMARK(BM_DesignerRowsClose)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_DesignerRowsBare)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_DesignerCountdown50)->Unit(benchmark::kMicrosecond)->Iterations(50);
-BENCHMARK(BM_DesignerCountdown1)->Unit(benchmark::kMicrosecond)->Iterations(50);
+BENCHMARK(BM_DesignerRowsBare)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+// The two countdowns take turns as well: a second is short enough for a busy machine to move it.
+BENCHMARK(BM_DesignerCountdown50)->Unit(benchmark::kMicrosecond)->Iterations(50)->Repetitions(5);
+BENCHMARK(BM_DesignerCountdown1)->Unit(benchmark::kMicrosecond)->Iterations(50)->Repetitions(5);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return runOffscreenBenchmarks(argc, argv, [](RatioReporter &reporter) {
+    std::vector<char *> args = interleavedRepetitions(argc, argv);
+    return runOffscreenBenchmarks(int(args.size()), args.data(), [](RatioReporter &reporter) {
         std::printf("\n");
         reporter.ratio("100 designer rows, built and first painted", "rows / bare QPainter",
-                       "BM_DesignerRowsFirstGrab/iterations:5", "BM_DesignerRowsBare/iterations:5", 2.0);
+                       "BM_DesignerRowsFirstGrab", "BM_DesignerRowsBare", 2.0);
         reporter.ratio("100 designer rows, closed once shown", "close / built and first painted",
-                       "BM_DesignerRowsClose/iterations:5", "BM_DesignerRowsFirstGrab/iterations:5", 0.5);
-        reporter.ratio("a countdown second of the designer", "50 promotion rows / 1", "BM_DesignerCountdown50/iterations:50",
-                       "BM_DesignerCountdown1/iterations:50", 1.5);
+                       "BM_DesignerRowsClose", "BM_DesignerRowsFirstGrab", 0.5);
+        reporter.ratio("a countdown second of the designer", "50 promotion rows / 1", "BM_DesignerCountdown50",
+                       "BM_DesignerCountdown1", 1.5);
     });
 }

@@ -6,11 +6,13 @@
 
 #include <QEvent>
 #include <QPointer>
-#include <QVariant>
 #include <QTimeZone>
 #include <QVBoxLayout>
 
 #include <chrono>
+#include <memory>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -18,29 +20,67 @@ const QColor kGrey = QColor::fromRgba(0xFFA5A5A5);
 const QColor kCountdown = QColor::fromRgba(0xFFFF3660);
 const QString kMark = QStringLiteral("┋");
 
-const char kPendingText[] = "pendingCountdownText";
+// The one text of a countdown, and the latest time of a tick that came while it was out of
+// sight. Kept here rather than in a property of the text: a tick of a row out of sight then costs
+// no event, no text and no layout. Once found out of sight, the text stays so until it is painted
+// or hidden (coming into sight paints it), so the ticks meanwhile do not look at the widgets.
+struct CountdownText
+{
+    struct Time
+    {
+        QString hours, minutes, seconds;
+    };
+
+    QString label;
+    QPointer<SuperRichText> text;
+    std::optional<Time> pending;
+    bool outOfSight = false;
+
+    QString textOf(const Time &t) const
+    {
+        return label + QStringLiteral(" ┋") + t.hours + QStringLiteral("┋ 时 ┋") + t.minutes +
+               QStringLiteral("┋ 分 ┋") + t.seconds + QStringLiteral("┋ 秒");
+    }
+    // The text of a tick: kept for later while out of sight, else shown.
+    void show(Time time)
+    {
+        if (outOfSight || (text->isVisible() && text->visibleRegion().isEmpty())) {
+            outOfSight = true;
+            pending = std::move(time);
+            return;
+        }
+        pending.reset();
+        text->setText(textOf(time));
+    }
+    // Painted or hidden: in sight again, or no longer in a view at all.
+    void takePending()
+    {
+        outOfSight = false;
+        if (text && pending)
+            text->setText(textOf(*std::exchange(pending, std::nullopt)));
+    }
+};
 
 // Hands a countdown text that ticked while out of sight its latest value before it is painted.
 class PendingTextFilter : public QObject
 {
 public:
-    explicit PendingTextFilter(SuperRichText *text) : QObject(text), m_text(text) {}
+    PendingTextFilter(SuperRichText *text, std::shared_ptr<CountdownText> shown)
+        : QObject(text), m_text(text), m_shown(std::move(shown))
+    {
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_text && (event->type() == QEvent::Paint || event->type() == QEvent::Hide)) {
-            const QVariant pending = m_text->property(kPendingText);
-            if (pending.isValid()) {
-                m_text->setProperty(kPendingText, QVariant());
-                m_text->setText(pending.toString());
-            }
-        }
+        if (watched == m_text && (event->type() == QEvent::Paint || event->type() == QEvent::Hide))
+            m_shown->takePending();
         return false;
     }
 
 private:
     SuperRichText *m_text;
+    std::shared_ptr<CountdownText> m_shown;
 };
 
 std::optional<QDate> dateOf(const QString &text)
@@ -140,24 +180,21 @@ MallPromoteWidget::MallPromoteWidget(Params params, QWidget *parent) : QWidget(p
         cp.timer = params.timer;
         // One text for the whole countdown: a tick changes its text rather than building another,
         // and a row scrolled out of sight takes its latest text only when it is painted again.
-        auto shown = std::make_shared<QPointer<SuperRichText>>();
-        cp.builder = [label, shown](QWidget *, const QString &h, const QString &m, const QString &s) -> QWidget * {
-            const QString text = label + QStringLiteral(" ┋") + h + QStringLiteral("┋ 时 ┋") + m +
-                                 QStringLiteral("┋ 分 ┋") + s + QStringLiteral("┋ 秒");
-            if (SuperRichText *kept = shown->data()) {
-                if (kept->isVisible() && kept->visibleRegion().isEmpty())
-                    kept->setProperty(kPendingText, text);
-                else
-                    kept->setText(text);
+        auto shown = std::make_shared<CountdownText>();
+        shown->label = label;
+        cp.builder = [shown](QWidget *, const QString &h, const QString &m, const QString &s) -> QWidget * {
+            if (SuperRichText *kept = shown->text.data()) {
+                shown->show({h, m, s});
                 return kept;
             }
             SuperRichText::Options o;
             o.style = RichTextStyle{13, QFont::Normal, kCountdown};
             o.softWrap = false;
-            auto *made = new SuperRichText({MarkerText(kMark, RichTextStyle{13, QFont::Bold, kCountdown})}, text, o);
+            auto *made = new SuperRichText({MarkerText(kMark, RichTextStyle{13, QFont::Bold, kCountdown})},
+                                           shown->textOf({h, m, s}), o);
             made->setObjectName(QStringLiteral("promoteCountdownText"));
-            made->installEventFilter(new PendingTextFilter(made));
-            *shown = made;
+            made->installEventFilter(new PendingTextFilter(made, shown));
+            shown->text = made;
             return made;
         };
         m_countdown = new CountdownFormatted(std::move(cp));

@@ -16,6 +16,9 @@
 #include "widgets/text/total_text.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QtMath>
 
 #include <chrono>
@@ -430,6 +433,45 @@ TEST_F(MallPreviews, PromotionCountdownStopsAtZero)
     p.now.setTime(QTime(10, 0, 5));
     auto *again = show(new MallPromoteWidget(p));
     EXPECT_EQ(again->state(), MallPromoteWidget::State::Ended);
+}
+
+// A countdown scrolled out of sight keeps its ticks for later: painted again, it shows the latest,
+// and from then on counts on the screen at every tick.
+TEST_F(MallPreviews, PromotionCountdownOutOfSightCatchesUpWhenBack)
+{
+    auto timer = std::make_shared<StepTimer>();
+    MallPromoteWidget::Params p = promotion();
+    p.now.setTime(QTime(9, 59, 50));
+    p.timer = timer;
+    auto *column = new QWidget;
+    auto *l = new QVBoxLayout(column);
+    auto *w = new MallPromoteWidget(p);
+    l->addWidget(w);
+    auto *filler = new QWidget;
+    filler->setFixedHeight(3000);
+    l->addWidget(filler);
+    auto *area = new QScrollArea;
+    area->setWidgetResizable(true);
+    area->setWidget(column);
+    area->setFixedHeight(300);
+    show(area);
+    const auto *countdown = w->countdown()->findChild<SuperRichText *>(QStringLiteral("promoteCountdownText"));
+    ASSERT_NE(countdown, nullptr);
+    EXPECT_EQ(countdown->plainText(), QStringLiteral("距结束 00 时 00 分 10 秒"));
+
+    QScrollBar *bar = area->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    timer->tick();
+    timer->tick();
+    EXPECT_EQ(countdown->plainText(), QStringLiteral("距结束 00 时 00 分 10 秒"));
+
+    bar->setValue(0);
+    EXPECT_EVENTUALLY(countdown->plainText() == QStringLiteral("距结束 00 时 00 分 08 秒"));
+    timer->tick();
+    EXPECT_EQ(countdown->plainText(), QStringLiteral("距结束 00 时 00 分 07 秒"));
+    timer->tick();
+    EXPECT_EQ(countdown->plainText(), QStringLiteral("距结束 00 时 00 分 06 秒"));
 }
 
 TEST_F(MallPreviews, PromotionPlaceholderCards)
