@@ -32,6 +32,7 @@
 #include "pages/mall/mall_desktop_page.h"
 #include "pages/partner/tp_search_page.h"
 #include "platform/bluetooth_serial_printer.h"
+#include "platform/program_module.h"
 #include "print/bluetooth_commands.h"
 #include "services/image_utils.h"
 #include "services/sys_email.h"
@@ -532,11 +533,22 @@ void installServices(MyApp *root)
     // The camera's one-shot reader shows its picture over the window.
     static CameraBarcodeScanner cameraScanner;
     BarcodeScanner::install(&cameraScanner);
-    // The Bluetooth printers are sent what the print layer makes of a job's lines.
-    static QPointer<BluetoothSerialPrinter> bluetooth;
-    if (!bluetooth)
-        bluetooth = new BluetoothSerialPrinter({.receipt = escPosReceipt, .label = tscLabelJob}, qApp);
-    BluetoothPrinter::install(bluetooth);
+    // The Bluetooth printers are sent what the print layer makes of a job's lines. Their backend
+    // is loaded when a printer is first looked for; without it there is no Bluetooth printing.
+    BluetoothPrinter::install([]() -> BluetoothPrinter * {
+        static QPointer<BluetoothPrinter> bluetooth;
+        if (bluetooth)
+            return bluetooth;
+        const Result<QFunctionPointer> entry = programModuleEntry(QString::fromLatin1(kBluetoothModule),
+                                                                  kBluetoothPrinterEntry);
+        if (!entry) {
+            qWarning().noquote() << "no Bluetooth printing:" << entry.error().message;
+            return nullptr;
+        }
+        const BluetoothSerialPrinter::Commands commands{.receipt = escPosReceipt, .label = tscLabelJob};
+        bluetooth = reinterpret_cast<BluetoothPrinterEntry>(entry.value())(&commands, qApp);
+        return bluetooth;
+    });
 }
 
 } // namespace
