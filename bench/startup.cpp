@@ -14,6 +14,7 @@
 #include "forms/login/login_form.h"
 #include "network/deploy_config.h"
 #include "offscreen_bench_main.h"
+#include "platform/web_engine_view.h"
 #include "startup/start_probe.h"
 #include "sys_routes.h"
 #include "util/prefs.h"
@@ -134,6 +135,7 @@ int loginChild(int argc, char **argv, bool login)
 {
     // As the program's main starts it.
     keepLocalTimeZone();
+    shareGraphicsContextsForWebEngine();
     QApplication app(argc, argv);
     auto deployment = loadDeployConfigFrom(deployConfigPlaces());
     if (!deployment) {

@@ -26,4 +26,11 @@ function(erp_library name)
     file(WRITE ${stub} "// keeps the ${name} library non-empty\n")
   endif()
   add_library(${name} SHARED ${A_SOURCES} ${stub})
+  # Every start loads the layers' libraries before the first window. Calls to a library's own
+  # functions are bound inside it when it is linked, so the loader looks up only what the library
+  # takes from others; the code run while the libraries are set up is kept together, so that
+  # setting up touches a few pages of each instead of pages all over it.
+  if(NOT WIN32)
+    target_link_options(${name} PRIVATE LINKER:-Bsymbolic-functions LINKER:-z,keep-text-section-prefix)
+  endif()
 endfunction()

@@ -1,5 +1,6 @@
 #include "network/deploy_config.h"
 #include "network/http_utils.h"
+#include "platform/web_engine_view.h"
 #include "sys_routes.h"
 #include "util/local_time_zone.h"
 
@@ -20,6 +21,7 @@ QCoro::Task<void> run(QStringList arguments, std::unique_ptr<MyApp> &root)
 int main(int argc, char **argv)
 {
     keepLocalTimeZone();
+    shareGraphicsContextsForWebEngine();
     QApplication app(argc, argv);
     // Without the deployment settings no request could be signed: stop, naming the file (or every
     // place it was looked for).

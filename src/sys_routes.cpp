@@ -32,6 +32,7 @@
 #include "pages/mall/mall_desktop_page.h"
 #include "pages/partner/tp_search_page.h"
 #include "platform/bluetooth_serial_printer.h"
+#include "platform/program_module.h"
 #include "print/bluetooth_commands.h"
 #include "services/image_utils.h"
 #include "services/sys_email.h"
@@ -441,10 +442,11 @@ StartupSteps &startupSteps()
     return steps;
 }
 
-void initOtherInfo()
+namespace {
+// Connectivity: without a network nothing can be asked; the tips wait for the event loop, by
+// which time the root navigator exists.
+void askConnectivity()
 {
-    // Connectivity: without a network nothing can be asked; the tips wait for the event loop, by
-    // which time the root navigator exists.
     const QList<ConnectionKind> kinds =
         startupSteps().connectivity ? startupSteps().connectivity() : QList<ConnectionKind>();
     const bool offline = !kinds.isEmpty() && kinds.first() == ConnectionKind::None;
@@ -452,6 +454,10 @@ void initOtherInfo()
         QTimer::singleShot(0, qApp, [] { uiTips(tt(kNoNetwork)); });
     else if (startupSteps().loadTradeList)
         startupSteps().loadTradeList();
+}
+
+void initLocalInfo()
+{
     // The user's own temporary folder, not the shared one of the system.
     if (const Result<QString> temp = PrivateTemp::folder(); temp) {
         ENV::tempDir = temp.value();
@@ -461,6 +467,42 @@ void initOtherInfo()
         qWarning().noquote() << "no temporary folder:" << temp.error().message;
     }
     ENV::packageInfo = PackageInfo::current();
+}
+
+// Runs `then` once, on the turn of the event loop after the first paint of a widget in `window`.
+class AfterFirstPaint : public QObject
+{
+public:
+    AfterFirstPaint(QWidget *window, std::function<void()> then)
+        : QObject(window), m_window(window), m_then(std::move(then))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget *>(watched)->window() == m_window) {
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                m_then();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    std::function<void()> m_then;
+};
+} // namespace
+
+void initOtherInfo()
+{
+    askConnectivity();
+    initLocalInfo();
 }
 
 namespace {
@@ -532,11 +574,22 @@ void installServices(MyApp *root)
     // The camera's one-shot reader shows its picture over the window.
     static CameraBarcodeScanner cameraScanner;
     BarcodeScanner::install(&cameraScanner);
-    // The Bluetooth printers are sent what the print layer makes of a job's lines.
-    static QPointer<BluetoothSerialPrinter> bluetooth;
-    if (!bluetooth)
-        bluetooth = new BluetoothSerialPrinter({.receipt = escPosReceipt, .label = tscLabelJob}, qApp);
-    BluetoothPrinter::install(bluetooth);
+    // The Bluetooth printers are sent what the print layer makes of a job's lines. Their backend
+    // is loaded when a printer is first looked for; without it there is no Bluetooth printing.
+    BluetoothPrinter::install([]() -> BluetoothPrinter * {
+        static QPointer<BluetoothPrinter> bluetooth;
+        if (bluetooth)
+            return bluetooth;
+        const Result<QFunctionPointer> entry = programModuleEntry(QString::fromLatin1(kBluetoothModule),
+                                                                  kBluetoothPrinterEntry);
+        if (!entry) {
+            qWarning().noquote() << "no Bluetooth printing:" << entry.error().message;
+            return nullptr;
+        }
+        const BluetoothSerialPrinter::Commands commands{.receipt = escPosReceipt, .label = tscLabelJob};
+        bluetooth = reinterpret_cast<BluetoothPrinterEntry>(entry.value())(&commands, qApp);
+        return bluetooth;
+    });
 }
 
 } // namespace
@@ -596,7 +649,7 @@ QCoro::Task<MyApp *> startApp(QStringList arguments)
     // Connectivity, trade list, temporary media folder, package facts. The phone login page runs
     // this step itself once it is shown, after its agreement gate and area choice.
     if (ENV::desktopMode)
-        initOtherInfo();
+        initLocalInfo();
     else
         LoginPage::startupStep = [] { initOtherInfo(); };
     SelectTradePage::desktopHome = [] { return new MainForm; };
@@ -620,6 +673,10 @@ QCoro::Task<MyApp *> startApp(QStringList arguments)
 
     Routes::setRoutes(appRouteTable());
     root->start(startupSteps().homeScreen);
+    // Asking the system for its connectivity and the server for the trade list takes a while and
+    // the login window shows neither: they wait until it has painted.
+    if (ENV::desktopMode)
+        new AfterFirstPaint(root, [] { askConnectivity(); });
     root->show();
     root->raise();
     root->activateWindow();

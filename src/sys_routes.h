@@ -113,6 +113,7 @@ struct StartupSteps
 StartupSteps &startupSteps();
 // The start-up step after the preferences and the language: the connectivity check (tips when
 // there is no network, else the trade list), the temporary media folder and the package facts.
+// The desktop layout makes the check once its login window has painted.
 void initOtherInfo();
 
 // Copies the firm's number style (decimal and group characters) and date and time patterns into

@@ -12,9 +12,17 @@ BluetoothPrinter *&testBackend()
     return b;
 }
 
-BluetoothPrinter *&installedBackend()
+// The installed backend: how it is made, and what it made when first asked for.
+struct Installed
 {
-    static BluetoothPrinter *b = nullptr;
+    std::function<BluetoothPrinter *()> make;
+    bool made = false;
+    BluetoothPrinter *backend = nullptr;
+};
+
+Installed &installed()
+{
+    static Installed b;
     return b;
 }
 
@@ -49,15 +57,20 @@ BluetoothPrinter &BluetoothPrinter::instance()
 {
     if (testBackend())
         return *testBackend();
-    if (installedBackend())
-        return *installedBackend();
+    Installed &b = installed();
+    if (!b.made && b.make) {
+        b.made = true;
+        b.backend = b.make();
+    }
+    if (b.backend)
+        return *b.backend;
     static NoBluetoothPrinter none;
     return none;
 }
 
-void BluetoothPrinter::install(BluetoothPrinter *backend)
+void BluetoothPrinter::install(std::function<BluetoothPrinter *()> make)
 {
-    installedBackend() = backend;
+    installed() = Installed{.make = std::move(make)};
 }
 
 void BluetoothPrinter::setForTest(BluetoothPrinter *backend)

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 #include <qcoro/qcorotask.h>
 
 // One Bluetooth device as a scan finds it and as a remembered printer is kept.
@@ -24,9 +26,10 @@ struct BluetoothDevice
 // and the receipt and label calls. Answers arrive as signals on the event loop; a connect never answers by
 // its return, only by a later connection event.
 //
-// The program installs the system's backend at start-up (BluetoothSerialPrinter). Until then, and
-// in the core tests, there is none: there is no adapter, every connect ends in a disconnected
-// event and the receipt and label calls fail, which are the paths callers already handle.
+// The program installs the system's backend at start-up (BluetoothSerialPrinter, made when first
+// asked for). Until then, and in the core tests, there is none: there is no adapter, every connect
+// ends in a disconnected event and the receipt and label calls fail, which are the paths callers
+// already handle.
 class BluetoothPrinter : public QObject
 {
     Q_OBJECT
@@ -62,8 +65,9 @@ public:
     virtual Result<void> printLabel(const Json &config, const QList<Json> &lines) = 0;
 
     static BluetoothPrinter &instance();
-    // The program's backend from now on (not owned); nullptr goes back to none.
-    static void install(BluetoothPrinter *backend);
+    // The program's backend from now on, made by `make` (not owned) when it is first asked for;
+    // none when make answers nullptr, or when it is empty.
+    static void install(std::function<BluetoothPrinter *()> make);
     // Tests only: use this backend (not owned) until called again with nullptr.
     static void setForTest(BluetoothPrinter *backend);
 

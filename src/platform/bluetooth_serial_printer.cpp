@@ -304,3 +304,9 @@ Result<void> BluetoothSerialPrinter::printLabel(const Json &config, const QList<
 {
     return send(m_commands.label, config, lines);
 }
+
+extern "C" Q_DECL_EXPORT BluetoothPrinter *erpBluetoothPrinter(const BluetoothSerialPrinter::Commands *commands,
+                                                               QObject *parent)
+{
+    return new BluetoothSerialPrinter(*commands, parent);
+}

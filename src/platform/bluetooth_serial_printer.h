@@ -58,3 +58,9 @@ private:
     QPointer<QIODevice> m_connection;
     QPointer<ChunkedWriter> m_writer;
 };
+
+// The module the backend is built into, and its one entry: a backend that sends what `commands`
+// make of a job, owned by parent.
+inline constexpr const char *kBluetoothModule = "erp_bluetooth";
+inline constexpr const char *kBluetoothPrinterEntry = "erpBluetoothPrinter";
+using BluetoothPrinterEntry = BluetoothPrinter *(*)(const BluetoothSerialPrinter::Commands *commands, QObject *parent);

@@ -1,5 +1,7 @@
-// The one file that includes the browser engine: its headers are heavy, so the rest of the program
-// reaches it through web_view.h only.
+// The one file that includes the browser engine, built as a module of its own that the program
+// loads when it first shows a page (web_engine_loader.cpp): its headers are heavy, and its
+// libraries, linked into the program, would be loaded and set up at every start before the login
+// window. The rest of the program reaches it through web_view.h only.
 #include "platform/web_engine_view.h"
 
 #include "platform/file_opener.h"
@@ -7,9 +9,7 @@
 
 #include <QDebug>
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QLibraryInfo>
 #include <QPointer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -193,23 +193,6 @@ void prepareStart()
     }
 }
 
-// The first existing file among the places the engine looks in.
-bool foundIn(const QString &overridePath, const QStringList &folders, const QString &name, bool executable)
-{
-    QStringList candidates;
-    if (!overridePath.isEmpty())
-        candidates << (executable ? overridePath : overridePath + QLatin1Char('/') + name);
-    else
-        for (const QString &folder : folders)
-            candidates << folder + QLatin1Char('/') + name;
-    for (const QString &path : std::as_const(candidates)) {
-        const QFileInfo info(path);
-        if (info.isFile() && (!executable || info.isExecutable()))
-            return true;
-    }
-    return false;
-}
-
 class EngineWebView final : public WebView
 {
 public:
@@ -222,31 +205,9 @@ public:
 
 } // namespace
 
-QString webEngineStartProblem()
-{
-#ifdef Q_OS_WIN
-    const QString helper = QStringLiteral("QtWebEngineProcess.exe");
-#else
-    const QString helper = QStringLiteral("QtWebEngineProcess");
-#endif
-    const QString programDir = QCoreApplication::applicationDirPath();
-    // Without either the engine ends the whole program as it starts.
-    if (!foundIn(qEnvironmentVariable("QTWEBENGINEPROCESS_PATH"),
-                 {QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath), programDir}, helper, true))
-        return QStringLiteral("its helper process %1 is missing").arg(helper);
-    if (!foundIn(qEnvironmentVariable("QTWEBENGINE_RESOURCES_PATH"),
-                 {QLibraryInfo::path(QLibraryInfo::DataPath) + QStringLiteral("/resources"), programDir},
-                 QStringLiteral("qtwebengine_resources.pak"), false))
-        return QStringLiteral("its resources are missing");
-    return {};
-}
-
-WebView *webEngineView()
+// The module's entry, kWebEngineViewsEntry.
+extern "C" Q_DECL_EXPORT WebView *erpWebEngineViews()
 {
     static EngineWebView engine;
-    const QString problem = webEngineStartProblem();
-    if (problem.isEmpty())
-        return &engine;
-    qWarning().noquote() << "web page shown as text: the browser engine cannot start:" << problem;
-    return nullptr;
+    return &engine;
 }

@@ -72,4 +72,6 @@ TEST_F(DemoStatementListPageTest, CustomersTheirTotalsAndAStatement)
     EXPECT_EQ(detail->args().data.name, first.name);
     EXPECT_TRUE(Routes::inst().navigatorKey()->routeNames().last().endsWith(QStringLiteral("StatementDetailPage")))
         << (Routes::inst().navigatorKey()->routeNames().join(u',')).toStdString();
+    // The statement it opened is answered before the service stops with the test.
+    EXPECT_EVENTUALLY(!detail->busy());
 }

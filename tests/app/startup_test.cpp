@@ -110,6 +110,27 @@ TEST(FontScale, StoredValueWinsInEveryLanguage)
     EXPECT_DOUBLE_EQ(fontScaleFor("zh_TW", 0.8), 0.8);
 }
 
+namespace {
+// Notes that the program's window has painted.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(bool &painted) : m_painted(painted) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            qobject_cast<MyApp *>(static_cast<QWidget *>(watched)->window()))
+            m_painted = true;
+        return false;
+    }
+
+private:
+    bool &m_painted;
+};
+} // namespace
+
 // The whole start-up against the stand-in server.
 class StartupTest : public HttpFixture
 {
@@ -151,12 +172,19 @@ protected:
 
     void start(QList<ConnectionKind> kinds, QStringList extraArguments = {})
     {
-        startupSteps().connectivity = [kinds] { return kinds; };
+        startupSteps().connectivity = [this, kinds] {
+            connectivityAsked << windowPainted;
+            return kinds;
+        };
         startupSteps().installServices = {};
         root.reset(QCoro::waitFor(startApp(QStringList{QStringLiteral("erp-desktop")} + extraArguments)));
         ASSERT_TRUE(root);
     }
 
+    bool windowPainted = false;
+    PaintWatch paintWatch{windowPainted};
+    // Whether the window had painted, at each time start-up asked for the connectivity.
+    QList<bool> connectivityAsked;
     std::unique_ptr<MyApp> root;
     StartupSteps m_kept;
     QList<int> exits;
@@ -227,6 +255,7 @@ TEST_F(StartupTest, EnglishTitleAndScale)
     EXPECT_EQ(root->pos(), QPoint(0, 0));
 }
 
+// Asked once the login window has painted: the window shows nothing of either answer.
 TEST_F(StartupTest, NetworkAsksForTheTradeList)
 {
     start({ConnectionKind::Network});
@@ -235,6 +264,7 @@ TEST_F(StartupTest, NetworkAsksForTheTradeList)
     EXPECT_EQ(Firm::tradeList[0].name, QStringLiteral("服装"));
     QCoreApplication::processEvents();
     EXPECT_FALSE(events.join('|').contains("tips:"));
+    EXPECT_EQ(connectivityAsked, QList<bool>{true});
 }
 
 TEST_F(StartupTest, NoNetworkShowsTipsOnceTheRootIsUpAndAsksNothing)

@@ -1,4 +1,5 @@
 #include "network/http_utils.h"
+#include "platform/web_engine_view.h"
 #include "util/local_time_zone.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ int main(int argc, char **argv)
     // No keyring service answers in tests: the secret store uses its key file.
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     QStandardPaths::setTestModeEnabled(true);
+    shareGraphicsContextsForWebEngine();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();

@@ -12,6 +12,7 @@
 #include <QCache>
 #include <QDateTime>
 #include <QHash>
+#include <QImageReader>
 #include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -51,6 +52,25 @@ QImage assetImage(const QString &file)
 int costOf(const QImage &img)
 {
     return std::max<int>(1, int(img.sizeInBytes() / 1024));
+}
+
+// Shipped pictures decoded smaller than they are made, by file and size: a list that shows one
+// small picture on every line decodes it once. Large ones are not kept, so that a picture drawn
+// large leaves with the last widget that shows it.
+constexpr int kKeptScaledKiB = 256;
+QImage scaledAssetImage(const QString &file, QSize size)
+{
+    static QCache<QString, QImage> kept(8 * 1024); // cost in KiB
+    const QString key = file + QStringLiteral("|%1x%2").arg(size.width()).arg(size.height());
+    if (const QImage *image = kept.object(key))
+        return *image;
+    // A format that cannot decode scaled is decoded whole by the reader and scaled smoothly.
+    QImageReader reader(file);
+    reader.setScaledSize(size);
+    const QImage image = reader.read();
+    if (!image.isNull() && costOf(image) <= kKeptScaledKiB)
+        kept.insert(key, new QImage(image), costOf(image));
+    return image;
 }
 
 QCoro::Task<void> fetchInto(QPointer<LoadImage> target, QString url, std::function<void(LoadImage *, QImage)> done)
@@ -177,27 +197,48 @@ LoadImageStyle LoadImageStyle::current()
 
 LoadAssetImage::LoadAssetImage(QString name, std::optional<double> width, std::optional<double> height, ImageFit fit,
                                QString ext, QWidget *parent)
-    : QWidget(parent), m_assetPath(Utils::assetFilePath(ImageUtils::getImgPath(name, ext))), m_image(assetImage(m_assetPath)),
-      m_fit(fit)
+    : QWidget(parent), m_assetPath(Utils::assetFilePath(ImageUtils::getImgPath(name, ext))),
+      m_madeSize(QImageReader(m_assetPath).size()), m_fit(fit)
 {
-    QSizeF size = m_image.size();
+    const QSizeF made = m_madeSize.isValid() ? QSizeF(m_madeSize) : QSizeF();
+    QSizeF size = made;
     if (width && height)
         size = QSizeF(*width, *height);
     else if (width)
-        size = QSizeF(*width, m_image.isNull() ? *width : *width * m_image.height() / m_image.width());
+        size = QSizeF(*width, made.isEmpty() ? *width : *width * made.height() / made.width());
     else if (height)
-        size = QSizeF(m_image.isNull() ? *height : *height * m_image.width() / m_image.height(), *height);
+        size = QSizeF(made.isEmpty() ? *height : *height * made.width() / made.height(), *height);
     setFixedSize(size.toSize());
+}
+
+QRectF LoadAssetImage::drawnRect() const
+{
+    return fittedRect(m_madeSize.isValid() ? QSizeF(m_madeSize) : QSizeF(), QRectF(rect()), m_fit);
+}
+
+const QImage &LoadAssetImage::image() const
+{
+    const QSize drawn = (drawnRect().size() * devicePixelRatioF()).toSize();
+    if (!m_madeSize.isValid() || drawn.isEmpty() || drawn.width() >= m_madeSize.width() ||
+        drawn.height() >= m_madeSize.height()) {
+        // At its own size or larger: the one decoded copy that every widget showing it shares.
+        if (m_image.size() != m_madeSize || m_image.isNull())
+            m_image = assetImage(m_assetPath);
+        return m_image;
+    }
+    if (m_image.size() != drawn)
+        m_image = scaledAssetImage(m_assetPath, drawn);
+    return m_image;
 }
 
 void LoadAssetImage::paintEvent(QPaintEvent *)
 {
-    if (m_image.isNull())
+    if (image().isNull())
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setClipRect(rect());
-    p.drawImage(fittedRect(m_image.size(), QRectF(rect()), m_fit), m_image);
+    p.drawImage(drawnRect(), m_image);
 }
 
 // --- LoadImage --------------------------------------------------------------------------------

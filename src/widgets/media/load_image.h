@@ -44,6 +44,8 @@ struct LoadImageStyle
 };
 
 // One picture shipped with the program ("assets/images/" + name + "." + ext), centred in its box.
+// A picture drawn smaller than it is made is decoded at the size drawn (in device pixels), again
+// when that changes: a large picture shown small keeps no memory for pixels never seen.
 class LoadAssetImage : public QWidget
 {
     Q_OBJECT
@@ -51,15 +53,19 @@ public:
     LoadAssetImage(QString name, std::optional<double> width = std::nullopt,
                    std::optional<double> height = std::nullopt, ImageFit fit = ImageFit::contain,
                    QString ext = QStringLiteral("png"), QWidget *parent = nullptr);
-    const QImage &image() const { return m_image; }
+    // The picture as decoded for the size it is drawn at now; decoded when first drawn or asked
+    // for, so that a widget resized before it is shown decodes once.
+    const QImage &image() const;
     QString assetPath() const { return m_assetPath; }
 
 protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
+    QRectF drawnRect() const;
     QString m_assetPath;
-    QImage m_image;
+    QSize m_madeSize; // of the picture as shipped; empty when it cannot be read
+    mutable QImage m_image;
     ImageFit m_fit;
 };
 

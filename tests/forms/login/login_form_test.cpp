@@ -517,6 +517,8 @@ TEST_F(LoginFormTest, TitleBarShowsTheVersionAndTheServiceWhileNoAgentServes)
         EXPECT_EVENTUALLY(part<QLabel>(form, "loginVersion") != nullptr);
         EXPECT_EQ(part<QLabel>(form, "loginVersion")->text(), QStringLiteral(" 当前版本（v 5.4.0）"));
         EXPECT_EQ(part(form, "loginService") != nullptr, agent == 0);
+        if (agent == 0)
+            m_root->grab().save(artefactPath(QStringLiteral("login-window.png")));
     }
 }
 

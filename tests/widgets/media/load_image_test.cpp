@@ -2,6 +2,7 @@
 #include "services/image_utils.h"
 #include "util/env.h"
 #include "util/qstring_print.h"
+#include "util/utils.h"
 #include "widgets/list/overlay_sheet.h"
 #include "widgets/media/load_image.h"
 #include "widgets/picture_test_support.h"
@@ -289,4 +290,32 @@ TEST(LoadAssetImageTest, ContainsThePictureByDefault)
     const QColor base = img.palette().color(QPalette::Window);
     EXPECT_TRUE(near(drawn.pixelColor(10, 25), base)) << "left of the contained square";
     EXPECT_FALSE(near(drawn.pixelColor(50, 25), base));
+}
+
+// A picture drawn smaller than it is made is decoded at the size drawn, and again when that
+// changes; drawn at its size or larger it is the picture as made. What is drawn is the picture
+// either way: its pixels match the whole picture scaled to the box.
+TEST(LoadAssetImageTest, DecodesAtTheSizeItIsDrawn)
+{
+    const QImage made(Utils::assetFilePath(QStringLiteral("assets/images/login/login_web.webp")));
+    ASSERT_EQ(made.size(), QSize(800, 560));
+    const struct
+    {
+        double width;
+        QSize decoded;
+    } cases[] = {{400, {400, 280}}, {800, {800, 560}}, {1000, {800, 560}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        LoadAssetImage img("login/login_web", c.width, std::nullopt, ImageFit::contain, "webp");
+        EXPECT_EQ(img.image().size(), c.decoded);
+        const QImage drawn = img.grab().toImage();
+        const QImage expected = made.scaled(img.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QColor base = img.palette().color(QPalette::Window);
+        for (const QPoint at : {QPoint(img.width() / 2, img.height() / 2), QPoint(img.width() / 4, img.height() / 3)})
+            EXPECT_TRUE(near(drawn.pixelColor(at), over(base, expected.pixelColor(at)))) << at.x() << "," << at.y();
+    }
+    LoadAssetImage img("login/login_web", 400, std::nullopt, ImageFit::contain, "webp");
+    img.setFixedSize(200, 140);
+    EXPECT_EQ(img.grab().size(), QSize(200, 140));
+    EXPECT_EQ(img.image().size(), QSize(200, 140)) << "decoded again for the size it is drawn at";
 }

@@ -49,6 +49,9 @@ protected:
             const qint64 id = r.query.queryItemValue(QStringLiteral("id")).toLongLong();
             return StandinServer::Reply::json(savedBill(id, "XS-1", 4, 1));
         });
+        // The bill a row opens asks for its subjects as it loads; left unanswered, the refusal
+        // would reach the next test as a toast.
+        server.onJson("GET", "base/subject/list", ok(Json::array()));
     }
 
     SnTrackForm *open() { return openTab<SnTrackForm>(QStringLiteral("SnTrackForm"), 0); }
