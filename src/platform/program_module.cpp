@@ -3,8 +3,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <QLibrary>
+
+#include <map>
+#include <memory>
 
 #ifdef Q_OS_UNIX
 #include <dlfcn.h>
@@ -28,11 +30,12 @@ QString moduleFolder()
 
 Result<QFunctionPointer> programModuleEntry(const QString &module, const char *entry)
 {
-    // Never unloaded: what a module made lives until the program ends.
-    static QHash<QString, QLibrary *> loaded;
-    QLibrary *&library = loaded[module];
+    // Never unloaded: what a module made lives until the program ends (a QLibrary going away
+    // leaves its library loaded).
+    static std::map<QString, std::unique_ptr<QLibrary>> loaded;
+    std::unique_ptr<QLibrary> &library = loaded[module];
     if (!library)
-        library = new QLibrary(QDir(moduleFolder()).filePath(module));
+        library = std::make_unique<QLibrary>(QDir(moduleFolder()).filePath(module));
     if (const QFunctionPointer found = library->resolve(entry))
         return found;
     return makeError(QStringLiteral("the module %1 could not be loaded (%2)").arg(module, library->errorString()));
