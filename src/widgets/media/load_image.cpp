@@ -219,15 +219,15 @@ QRectF LoadAssetImage::drawnRect() const
 const QImage &LoadAssetImage::image() const
 {
     const QSize drawn = (drawnRect().size() * devicePixelRatioF()).toSize();
-    if (!m_madeSize.isValid() || drawn.isEmpty() || drawn.width() >= m_madeSize.width() ||
-        drawn.height() >= m_madeSize.height()) {
-        // At its own size or larger: the one decoded copy that every widget showing it shares.
-        if (m_image.size() != m_madeSize || m_image.isNull())
-            m_image = assetImage(m_assetPath);
-        return m_image;
+    // At its own size or larger: the one decoded copy that every widget showing it shares.
+    const bool whole = !m_madeSize.isValid() || drawn.isEmpty() || drawn.width() >= m_madeSize.width() ||
+                       drawn.height() >= m_madeSize.height();
+    const QSize wanted = whole ? m_madeSize : drawn;
+    // Decoded once per size, also when decoding failed: a paint reads no file again.
+    if (m_decodedFor != wanted) {
+        m_image = whole ? assetImage(m_assetPath) : scaledAssetImage(m_assetPath, drawn);
+        m_decodedFor = wanted;
     }
-    if (m_image.size() != drawn)
-        m_image = scaledAssetImage(m_assetPath, drawn);
     return m_image;
 }
 

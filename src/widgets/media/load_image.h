@@ -66,6 +66,7 @@ private:
     QString m_assetPath;
     QSize m_madeSize; // of the picture as shipped; empty when it cannot be read
     mutable QImage m_image;
+    mutable std::optional<QSize> m_decodedFor; // the size m_image was decoded for
     ImageFit m_fit;
 };
 
